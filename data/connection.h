@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3;
+
+// A connection to one SQLite file over the C API. It is configured by a
+// parameter list ("DriverID=sqlite", "Database=<full path>") and opened later,
+// like every connection of the data module.
+//
+// On open: the file is created when missing (UTF-8), lower()/upper() are
+// replaced by full Unicode case mapping, and LIKE becomes case-sensitive.
+class Connection
+{
+public:
+    explicit Connection(QString name = {});
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    const QString &name() const { return m_name; }
+
+    QStringList &params() { return m_params; }
+    const QStringList &params() const { return m_params; }
+    QString databasePath() const; // value of "Database=" in the parameter list
+
+    void open();   // throws DataError when the file cannot be opened or is not a database
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    sqlite3 *handle() const { return m_db; }
+
+    // Runs one or more statements without results; throws DataError.
+    void exec(const QString &sql);
+    // Runs one statement with bound parameters; throws DataError.
+    void exec(const QString &sql, const QVariantList &params);
+    // First column of the first row, or a null QVariant.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    bool tableExists(const QString &table);
+    QStringList columnNames(const QString &table);
+
+private:
+    QString m_name;
+    QStringList m_params;
+    sqlite3 *m_db = nullptr;
+};

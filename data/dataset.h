@@ -1,0 +1,115 @@
+#pragma once
+
+#include "data/filterexpression.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Connection;
+
+// A named query over all rows of one table ("select * from <table>"), held in
+// memory with a current row, an optional filter and pending changes that
+// applyUpdates() writes. Rows are addressed by their rowid in the file.
+//
+// Errors (closed dataset, wrong state, unknown column, bad filter text, no such
+// table) throw DataError. A change that the engine rejects in applyUpdates() is
+// not an error: it stays pending and is marked failed.
+//
+// Values are QVariant: null, qint64, double, QString, or QDate for columns
+// declared DATE (stored as ISO-8601 text).
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Insert, Edit };
+
+    Dataset(const QString &name, Connection *connection, const QString &table,
+            QObject *parent = nullptr);
+    ~Dataset() override;
+
+    const QString &table() const { return m_table; }
+    QString sql() const { return QStringLiteral("select * from ") + m_table; }
+    Connection *connection() const { return m_connection; }
+
+    // --- the operations other parts of the program use -------------------
+    void open();
+    void close();
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    int recordCount() const;           // rows that pass the filter; 0 when closed
+    int recNo() const;                 // index of the current row among visible rows, -1 when none
+    void setRecNo(int visibleRow);     // moves the current row (posts nothing; see below)
+    bool hasCurrentRow() const { return recNo() >= 0; }
+
+    void insert();
+    void edit();
+    void post();                       // ends insert/edit: changed -> pending, unchanged -> abandoned
+    void deleteRow();
+    void cancel();
+
+    QVariant fieldValue(const QString &column) const;
+    void setFieldValue(const QString &column, const QVariant &value);
+
+    void setFilterText(const QString &text); // parsed at once; DataError leaves the dataset unchanged
+    const QString &filterText() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+
+    int applyUpdates(int maxErrors = -1);
+    int pendingCount() const;          // changes not yet written (failed ones included)
+
+    // --- for grids and bound controls ---------------------------------------
+    const QStringList &fieldNames() const { return m_columns; }
+    int fieldIndex(const QString &column) const; // case-insensitive, -1 when missing
+    QString declaredType(int column) const;
+    QVariant value(int visibleRow, int column) const;
+    bool isRowFailed(int visibleRow) const;
+
+signals:
+    void opened();
+    void closed();
+    // The set or order of visible rows changed (open, close, filter, insert,
+    // delete, post, cancel, apply): views reset.
+    void rowsReset();
+    // Values of one visible row changed.
+    void rowChanged(int visibleRow);
+    void currentChanged(int visibleRow);
+    void stateChanged(Dataset::State state);
+
+private:
+    struct Row;
+    void requireOpen(const char *operation) const;
+    void rebuildVisible();
+    Row *currentRowPtr() const;
+    int columnOrThrow(const QString &column) const;
+    QVariant fromStorage(int column, const QVariant &stored) const;
+    QVariant toStorage(int column, const QVariant &value) const;
+    bool passesFilter(const Row &row) const;
+    void setState(State s);
+
+    QString m_table;
+    Connection *m_connection;
+    State m_state = State::Inactive;
+    QStringList m_columns;
+    QStringList m_types;
+    std::vector<std::unique_ptr<Row>> m_rows;     // every row, in read order, new rows at the end
+    std::vector<Row *> m_visible;                 // rows passing the filter, deleted ones excluded
+    std::vector<Row *> m_changes;                 // pending changes in the order made
+    int m_current = -1;                           // index into m_visible
+    QString m_filterText;
+    std::optional<FilterExpression> m_filter;
+    bool m_filtered = false;
+    // Snapshot of the row being edited, restored by cancel().
+    std::vector<QVariant> m_editBackup;
+    bool m_editChanged = false;
+};

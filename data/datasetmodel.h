@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+class DataSource;
+class Dataset;
+
+// A table model over the visible rows of a data source's dataset, showing the
+// listed columns under their titles. Dates show as dd.MM.yyyy, null as empty.
+// With editable(true), setData() writes into the dataset (putting the row into
+// edit state first), as the in-cell editing of the employment grid needs.
+class DatasetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct Column
+    {
+        QString field;
+        QString title; // empty: the column name as the database declares it
+    };
+
+    DatasetModel(DataSource *source, QList<Column> columns, QObject *parent = nullptr);
+
+    void setEditable(bool on) { m_editable = on; }
+    // A first narrow column without data, as the record grids of the employees page have.
+    void setLeadingBlankColumn(bool on);
+
+    DataSource *source() const { return m_source; }
+    Dataset *dataset() const;
+    int fieldColumn(int viewColumn) const; // index into the dataset's fields, -1 for the blank column
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    DataSource *m_source;
+    QList<Column> m_columns;
+    bool m_editable = false;
+    bool m_blankFirst = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+// A parsed filter text. Exactly these forms are understood (keywords and
+// column names in any letter case, blanks around the tokens allowed):
+//   <column>=<integer>                  e.g. idprac=12, id=7
+//   upper(<column>) like '<pattern>'    e.g. upper(patch) like 'PIT%'
+//   lower(<column>) like '<pattern>'    e.g. LOWER(nazwa) like '%umowa%'
+// Inside the quoted pattern a doubled quote stands for one quote character;
+// '%' matches any run of characters and '_' exactly one; every other character
+// matches itself, case-sensitively. upper/lower use full Unicode case mapping.
+// A null column value makes the expression false.
+class FilterExpression
+{
+public:
+    enum class Kind { Equals, UpperLike, LowerLike };
+
+    // Throws DataError with a clear message for any other text.
+    static FilterExpression parse(const QString &text);
+
+    Kind kind() const { return m_kind; }
+    const QString &column() const { return m_column; }
+    qint64 number() const { return m_number; }
+    const QString &pattern() const { return m_pattern; }
+
+    // Evaluates against the column's value.
+    bool matches(const QVariant &value) const;
+    // Evaluates against text that is already upper- or lower-cased as kind() asks.
+    bool matchesMapped(const QString &mapped) const;
+
+private:
+    Kind m_kind = Kind::Equals;
+    QString m_column;
+    qint64 m_number = 0;
+    QString m_pattern;
+};
+
+// SQL LIKE with '%' and '_', case-sensitive, no escape character.
+bool likeMatch(QStringView text, QStringView pattern);

@@ -1,0 +1,5 @@
+#include "documents/downloadspage.h"
+
+DownloadsPage::DownloadsPage(Desktop &, const QString &, QWidget *parent) : QWidget(parent) {}
+
+void DownloadsPage::showDownloadFolder() {}

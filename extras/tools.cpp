@@ -1,0 +1,6 @@
+#include "extras/tools.h"
+
+namespace tools {
+void start(Desktop &, const QString &, Tool) {}
+void startTextEditor(Desktop &) {}
+}

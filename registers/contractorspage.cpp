@@ -1,0 +1,3 @@
+#include "registers/contractorspage.h"
+
+ContractorsPage::ContractorsPage(Tfdb &, Tdkontr &, QWidget *parent) : QWidget(parent) {}

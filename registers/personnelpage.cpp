@@ -1,0 +1,3 @@
+#include "registers/personnelpage.h"
+
+PersonnelPage::PersonnelPage(Tfdb &, Takta &, QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,3 @@
+#include "registers/vehiclespage.h"
+
+VehiclesPage::VehiclesPage(Tfdb &, Tdauta &, QWidget *parent) : QWidget(parent) {}
