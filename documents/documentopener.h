@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class Desktop;
+class WebCopy;
+class QWidget;
+
+// The shared double-click logic of the documents and declarations lists: open
+// the local copy if there is one, otherwise fetch it from the document server.
+namespace documentopener {
+
+// Base path on the document server chosen by the window caption:
+// "Merovin XQ" and "SELDAR 2015 - CENTRUM DOKUMENTACJI" -> "/merovin/",
+// "SELDAR 2015 - DEDORADIZ" -> "/dedoradiz/", anything else -> "/tarkel/".
+QString basePathForCaption(const QString &caption);
+
+// Base path of the declaration forms, the same in every edition.
+QString declarationsBasePath();
+
+// Local roots: appDir + "/Pobrane" for documents, appDir + "/Pobrane/e-deklaracje"
+// for declaration forms.
+QString documentsRoot(const QString &appDir);
+QString declarationsRoot(const QString &appDir);
+
+// Opens localRoot/patch/nazwa through the desktop if it exists (the server is
+// not contacted); otherwise starts webCopy on
+// documentServer + basePath + patch (with '/') + nazwa into localRoot/patch.
+// Null values count as empty text. A patch or nazwa that could leave the local
+// root (or name a device) is refused with an error box over `owner` and
+// nothing is fetched or written.
+void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot,
+                 const QString &documentServer, const QString &basePath,
+                 const QVariant &patch, const QVariant &nazwa, QWidget *owner);
+
+}
