@@ -1,7 +1,138 @@
 #include "registers/tdprac.h"
 
-Tdprac::Tdprac(Tfdb &fdb, QWidget *parent) : QDialog(parent), m_fdb(fdb)
+#include "data/boundcontrols.h"
+#include "data/idcounter.h"
+#include "data/tfdb.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace employees {
+
+void applySelectionRule(Tfdb &fdb)
+{
+    struct Detail
+    {
+        Dataset &records;
+        const char *link;
+    };
+    const Detail details[] = {{fdb.adspoz, "idprac="}, {fdb.adl4, "id="}, {fdb.adurlopy, "idprac="}};
+    for (const Detail &detail : details) {
+        detail.records.setFiltered(false);
+        if (fdb.adprac.hasCurrentRow()) {
+            const qint64 id = fdb.adprac.fieldValue(QStringLiteral("id")).toLongLong();
+            if (id > 0)
+                detail.records.setFilterText(QLatin1String(detail.link) + QString::number(id));
+        }
+        detail.records.setFiltered(true);
+    }
+}
+
+void storeEmployee(Tfdb &fdb)
+{
+    fdb.adprac.applyUpdates(-1);
+    // Re-reading drops any change the file refused, so the list shows what is stored.
+    fdb.adprac.close();
+    fdb.adprac.open();
+    // Every "Ok" moves the counter, edits included, so a key taken for an
+    // add is never handed out twice.
+    idcounter::advance(fdb.adid);
+    applySelectionRule(fdb);
+}
+
+void discardEmployee(Tfdb &fdb)
+{
+    fdb.adprac.cancel();
+}
+
+}
+
+namespace {
+
+QLabel *caption(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+}
+
+Tdprac::Tdprac(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
     setObjectName(QStringLiteral("dprac"));
     setWindowTitle(QStringLiteral("Pracownik"));
+
+    auto *pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    auto *tab = new QWidget(pages);
+    tab->setObjectName(QStringLiteral("TabSheet1"));
+    pages->addTab(tab, QStringLiteral("Dane pracownika"));
+
+    DataSource *source = &fdb.Dataprac;
+    auto *name = new DBEdit(source, QStringLiteral("NAZWISKOIMIE"), tab);
+    name->setObjectName(QStringLiteral("DBEdit1"));
+    auto *hired = new DBDateEdit(source, QStringLiteral("DATAZAT"), tab);
+    hired->setObjectName(QStringLiteral("DBDateEdit1"));
+    auto *contractEnd = new DBDateEdit(source, QStringLiteral("DATAKONCAUMOWY"), tab);
+    contractEnd->setObjectName(QStringLiteral("DBDateEdit2"));
+    auto *days = new DBEdit(source, QStringLiteral("URLOP"), tab);
+    days->setObjectName(QStringLiteral("DBEdit2"));
+    auto *daysLeft = new DBEdit(source, QStringLiteral("URLOPUZAOST"), tab);
+    daysLeft->setObjectName(QStringLiteral("DBEdit3"));
+    auto *position = new DBEdit(source, QStringLiteral("forma"), tab);
+    position->setObjectName(QStringLiteral("DBEdit4"));
+    for (DBDateEdit *picker : {hired, contractEnd})
+        picker->setCalendarPopup(true);
+
+    auto *grid = new QGridLayout(tab);
+    grid->addWidget(caption(QStringLiteral("Nazwisko i imię"), QStringLiteral("Label1"), tab), 0, 0, 1, 2);
+    grid->addWidget(name, 1, 0, 1, 2);
+    grid->addWidget(caption(QStringLiteral("Data zatrudnienia"), QStringLiteral("Label2"), tab), 2, 0);
+    grid->addWidget(caption(QStringLiteral("DATA KOŃCA UMOWY"), QStringLiteral("Label3"), tab), 2, 1);
+    grid->addWidget(hired, 3, 0);
+    grid->addWidget(contractEnd, 3, 1);
+    grid->addWidget(caption(QStringLiteral("Liczba dni urlopu"), QStringLiteral("Label4"), tab), 4, 0);
+    grid->addWidget(caption(QStringLiteral("Pozostała liczba dni urlopu"), QStringLiteral("Label5"), tab), 4, 1);
+    grid->addWidget(days, 5, 0);
+    grid->addWidget(daysLeft, 5, 1);
+    grid->addWidget(caption(QStringLiteral("Stanowisko"), QStringLiteral("Label6"), tab), 6, 0, 1, 2);
+    grid->addWidget(position, 7, 0, 1, 2);
+    grid->setRowStretch(8, 1);
+
+    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
+    ok->setObjectName(QStringLiteral("AdvGlowButton2"));
+    auto *cancel = new QPushButton(QStringLiteral("Anuluj"), this);
+    cancel->setObjectName(QStringLiteral("AdvGlowButton1"));
+    // Enter in a field must not press "Ok" behind the user's back.
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &Tdprac::AdvGlowButton2Click);
+    connect(cancel, &QPushButton::clicked, this, &Tdprac::AdvGlowButton1Click);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addLayout(buttons);
+    resize(460, 300);
+}
+
+void Tdprac::AdvGlowButton2Click()
+{
+    employees::storeEmployee(m_fdb);
+    closeDialog();
+}
+
+void Tdprac::AdvGlowButton1Click()
+{
+    employees::discardEmployee(m_fdb);
+    closeDialog();
 }

@@ -1,15 +1,38 @@
 #pragma once
 
-#include <QDialog>
+#include "registers/recorddialog.h"
 
+class DBDateEdit;
+class DBEdit;
 class Tfdb;
 
-class Tdprac : public QDialog
+// The employee dialog "Pracownik": edits the current row of adprac.
+class Tdprac : public RecordDialog
 {
     Q_OBJECT
 public:
     explicit Tdprac(Tfdb &fdb, QWidget *parent = nullptr);
 
+public slots:
+    void AdvGlowButton2Click(); // "Ok"
+    void AdvGlowButton1Click(); // "Anuluj"
+
 private:
     Tfdb &m_fdb;
 };
+
+namespace employees {
+
+// Points the lateness, sick-leave and vacation lists at the current employee
+// (idprac=, id=, idprac=). Without a current employee with a positive id the
+// previous filter texts stay, but filtering is switched on all the same.
+void applySelectionRule(Tfdb &fdb);
+
+// "Ok": writes the employee, re-reads the list (first row current), advances
+// the key counter and shows the first employee's records.
+void storeEmployee(Tfdb &fdb);
+
+// "Anuluj": drops the new employee or the unsaved changes.
+void discardEmployee(Tfdb &fdb);
+
+}

@@ -1,7 +1,74 @@
 #include "registers/tl44.h"
 
-Tl44::Tl44(Tfdb &fdb, QWidget *parent) : QDialog(parent), m_fdb(fdb)
+#include "data/boundcontrols.h"
+#include "data/tfdb.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+Tl44::Tl44(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
     setObjectName(QStringLiteral("l44"));
     setWindowTitle(QStringLiteral("Zwolnienia L4"));
+
+    m_from = new DBDateEdit(&fdb.Datal4, QStringLiteral("DATAROZ"), this);
+    m_from->setObjectName(QStringLiteral("DBDateEdit1"));
+    m_to = new DBDateEdit(&fdb.Datal4, QStringLiteral("DATAZAK"), this);
+    m_to->setObjectName(QStringLiteral("DBDateEdit2"));
+    for (DBDateEdit *picker : {m_from, m_to})
+        picker->setCalendarPopup(true);
+    auto *days = new DBEdit(&fdb.Datal4, QStringLiteral("ILEDNI"), this);
+    days->setObjectName(QStringLiteral("DBEdit1"));
+    days->setMaxLength(255);
+
+    const QString captions[] = {QStringLiteral("Data rozpoczęcia"), QStringLiteral("Data zakończenia"),
+                                QStringLiteral("Ile dni")};
+    QLabel *labels[3];
+    for (int i = 0; i < 3; ++i) {
+        labels[i] = new QLabel(captions[i], this);
+        labels[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+    }
+
+    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
+    ok->setObjectName(QStringLiteral("AdvGlowButton1"));
+    auto *cancel = new QPushButton(QStringLiteral("Anuluj"), this);
+    cancel->setObjectName(QStringLiteral("AdvGlowButton2"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &Tl44::AdvGlowButton1Click);
+    connect(cancel, &QPushButton::clicked, this, &Tl44::AdvGlowButton2Click);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(labels[0], 0, 0);
+    layout->addWidget(labels[1], 0, 1);
+    layout->addWidget(m_from, 1, 0);
+    layout->addWidget(m_to, 1, 1);
+    layout->addWidget(labels[2], 2, 0);
+    layout->addWidget(days, 3, 0);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons, 4, 0, 1, 2);
+    resize(380, 170);
+}
+
+void Tl44::presetToday()
+{
+    m_from->setDateAndStore(QDate::currentDate());
+    m_to->setDateAndStore(QDate::currentDate());
+}
+
+void Tl44::AdvGlowButton1Click()
+{
+    m_fdb.adl4.applyUpdates(-1);
+    closeDialog();
+}
+
+void Tl44::AdvGlowButton2Click()
+{
+    m_fdb.adl4.cancel();
+    closeDialog();
 }

@@ -1,7 +1,70 @@
 #include "registers/tspozn.h"
 
-Tspozn::Tspozn(Tfdb &fdb, QWidget *parent) : QDialog(parent), m_fdb(fdb)
+#include "data/boundcontrols.h"
+#include "data/tfdb.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+Tspozn::Tspozn(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
     setObjectName(QStringLiteral("spozn"));
     setWindowTitle(QStringLiteral("Spóźnienia"));
+
+    m_date = new DBDateEdit(&fdb.Dataspoz, QStringLiteral("DATA"), this);
+    m_date->setObjectName(QStringLiteral("DBDateEdit1"));
+    m_date->setCalendarPopup(true);
+    auto *description = new DBEdit(&fdb.Dataspoz, QStringLiteral("OPIS"), this);
+    description->setObjectName(QStringLiteral("DBEdit1"));
+    description->setMaxLength(255);
+
+    auto *dateLabel = new QLabel(QStringLiteral("Data spóźnienia"), this);
+    dateLabel->setObjectName(QStringLiteral("Label1"));
+    auto *descriptionLabel = new QLabel(QStringLiteral("Opis"), this);
+    descriptionLabel->setObjectName(QStringLiteral("Label2"));
+
+    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
+    ok->setObjectName(QStringLiteral("AdvGlowButton1"));
+    auto *cancel = new QPushButton(QStringLiteral("Anuluj"), this);
+    cancel->setObjectName(QStringLiteral("AdvGlowButton2"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &Tspozn::AdvGlowButton1Click);
+    connect(cancel, &QPushButton::clicked, this, &Tspozn::AdvGlowButton2Click);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(dateLabel, 0, 0);
+    layout->addWidget(m_date, 1, 0);
+    layout->addWidget(descriptionLabel, 2, 0, 1, 2);
+    layout->addWidget(description, 3, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons, 4, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    resize(420, 170);
+}
+
+void Tspozn::presetToday()
+{
+    m_date->setDateAndStore(QDate::currentDate());
+}
+
+void Tspozn::AdvGlowButton1Click()
+{
+    // The picker's date is written explicitly so that the record holds what
+    // the user saw, even if the picker never reported a change.
+    const QDate shown = m_date->shownDate();
+    m_fdb.adspoz.setFieldValue(QStringLiteral("DATA"), shown.isValid() ? QVariant(shown) : QVariant());
+    m_fdb.adspoz.applyUpdates(-1);
+    closeDialog();
+}
+
+void Tspozn::AdvGlowButton2Click()
+{
+    m_fdb.adspoz.cancel();
+    closeDialog();
 }

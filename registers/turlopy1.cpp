@@ -1,7 +1,66 @@
 #include "registers/turlopy1.h"
 
-Turlopy1::Turlopy1(Tfdb &fdb, QWidget *parent) : QDialog(parent), m_fdb(fdb)
+#include "data/boundcontrols.h"
+#include "data/tfdb.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+Turlopy1::Turlopy1(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
     setObjectName(QStringLiteral("urlopy1"));
     setWindowTitle(QStringLiteral("urlopy1"));
+
+    m_from = new DBDateEdit(&fdb.Dataurlopy, QStringLiteral("od"), this);
+    m_from->setObjectName(QStringLiteral("DBDateEdit1"));
+    m_to = new DBDateEdit(&fdb.Dataurlopy, QStringLiteral("do"), this);
+    m_to->setObjectName(QStringLiteral("DBDateEdit2"));
+    for (DBDateEdit *picker : {m_from, m_to})
+        picker->setCalendarPopup(true);
+
+    auto *fromLabel = new QLabel(QStringLiteral("Data rozpoczęcia"), this);
+    fromLabel->setObjectName(QStringLiteral("Label1"));
+    auto *toLabel = new QLabel(QStringLiteral("Data zakończenia"), this);
+    toLabel->setObjectName(QStringLiteral("Label2"));
+
+    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
+    ok->setObjectName(QStringLiteral("AdvGlowButton1"));
+    auto *cancel = new QPushButton(QStringLiteral("Anuluj"), this);
+    cancel->setObjectName(QStringLiteral("AdvGlowButton2"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &Turlopy1::AdvGlowButton1Click);
+    connect(cancel, &QPushButton::clicked, this, &Turlopy1::AdvGlowButton2Click);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(fromLabel, 0, 0);
+    layout->addWidget(toLabel, 0, 1);
+    layout->addWidget(m_from, 1, 0);
+    layout->addWidget(m_to, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons, 2, 0, 1, 2);
+    resize(380, 130);
+}
+
+void Turlopy1::presetToday()
+{
+    m_from->setDateAndStore(QDate::currentDate());
+    m_to->setDateAndStore(QDate::currentDate());
+}
+
+void Turlopy1::AdvGlowButton1Click()
+{
+    m_fdb.adurlopy.applyUpdates(-1);
+    closeDialog();
+}
+
+void Turlopy1::AdvGlowButton2Click()
+{
+    m_fdb.adurlopy.cancel();
+    closeDialog();
 }
