@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class Tfdb;
 class WebCopy;
 class Desktop;
+class DBGrid;
 
 // Content page 4 (TabSheet5): the e-declarations grid DBGrid4.
 class DeclarationsPage : public QWidget
@@ -18,6 +20,17 @@ public:
     void showFamily(const QString &label);
     void setTextSize(int points); // FormShow step 10
 
+    DBGrid *grid() const { return DBGrid4; }
+
+public slots:
+    // Opens the current form from the declarations folder, or fetches it first.
+    void DBGrid4DblClick();
+
 private:
     Tfdb &m_fdb;
+    WebCopy &m_webCopy;
+    Desktop &m_desktop;
+    QString m_appDir;
+    QString m_documentServer;
+    DBGrid *DBGrid4;
 };

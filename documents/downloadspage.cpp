@@ -1,5 +1,187 @@
 #include "documents/downloadspage.h"
 
-DownloadsPage::DownloadsPage(Desktop &, const QString &, QWidget *parent) : QWidget(parent) {}
+#include "platform/appdir.h"
+#include "platform/desktop.h"
 
-void DownloadsPage::showDownloadFolder() {}
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileIconProvider>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// Hidden entries are already dropped by QDir's filter; the system attribute
+// exists only on Windows.
+bool isSystemEntry(const QFileInfo &info)
+{
+#ifdef Q_OS_WIN
+    const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t *>(
+        QDir::toNativeSeparators(info.absoluteFilePath()).utf16()));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_SYSTEM);
+#else
+    Q_UNUSED(info);
+    return false;
+#endif
+}
+
+// Wait cursor and suspended tree updates, both restored however the rebuild ends.
+class BusyTree
+{
+public:
+    explicit BusyTree(QTreeWidget *tree) : m_tree(tree), m_wasEnabled(tree->updatesEnabled())
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_tree->setUpdatesEnabled(false);
+    }
+    ~BusyTree()
+    {
+        m_tree->setUpdatesEnabled(m_wasEnabled);
+        QApplication::restoreOverrideCursor();
+    }
+    BusyTree(const BusyTree &) = delete;
+    BusyTree &operator=(const BusyTree &) = delete;
+
+private:
+    QTreeWidget *m_tree;
+    bool m_wasEnabled;
+};
+
+}
+
+DownloadsPage::DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *parent)
+    : QWidget(parent), m_desktop(desktop), m_appDir(appDir)
+{
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+    TreeView1->setIndentation(19);
+    TreeView1->setFixedWidth(385);
+    TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView1->setAllColumnsShowFocus(true);
+
+    FileListBoxEx2 = new QListWidget(this);
+    FileListBoxEx2->setObjectName(QStringLiteral("FileListBoxEx2"));
+    FileListBoxEx2->setSelectionMode(QAbstractItemView::SingleSelection);
+    FileListBoxEx2->setIconSize(QSize(16, 16));
+    QFont listFont(QStringLiteral("Tahoma"));
+    listFont.setStyleHint(QFont::SansSerif);
+    listFont.setPixelSize(15);
+    FileListBoxEx2->setFont(listFont);
+    // A double-click on the blank part of the list acts too, so watch the viewport.
+    FileListBoxEx2->viewport()->installEventFilter(this);
+
+    Button5 = new QPushButton(QStringLiteral("Button5"), this);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    Button5->hide();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(TreeView1);
+    layout->addWidget(FileListBoxEx2, 1);
+
+    connect(Button5, &QPushButton::clicked, this, &DownloadsPage::Button5Click);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, &DownloadsPage::TreeView1Click);
+}
+
+void DownloadsPage::showDownloadFolder()
+{
+    const QString downloadFolder = appdir::join(m_appDir, QStringLiteral("\\Pobrane\\"));
+    // On a fresh install nothing has been fetched yet; an empty folder beats an error box.
+    QDir().mkpath(downloadFolder);
+    listFolder(downloadFolder);
+    Button5->click();
+}
+
+void DownloadsPage::Button5Click()
+{
+    BusyTree busy(TreeView1);
+    TreeView1->clear();
+    GetDirectories2(TreeView1, appdir::join(m_appDir, QStringLiteral("\\Pobrane")), nullptr, true);
+}
+
+void DownloadsPage::GetDirectories2(QTreeWidget *tree, const QString &Directory, QTreeWidgetItem *Item,
+                                    bool IncludeFiles)
+{
+    // Children are built detached and attached in one step: the tree's model
+    // then reports one insertion per folder instead of one per node.
+    const QDir dir(Directory);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    QList<QTreeWidgetItem *> children;
+    children.reserve(entries.size());
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name.startsWith(QLatin1Char('.')) || isSystemEntry(entry))
+            continue;
+        auto *node = new QTreeWidgetItem(QStringList{name});
+        GetDirectories2(tree, entry.filePath(), node, IncludeFiles);
+        children.append(node);
+    }
+    if (children.isEmpty())
+        return;
+    if (Item)
+        Item->addChildren(children);
+    else
+        tree->addTopLevelItems(children);
+}
+
+void DownloadsPage::TreeView1Click()
+{
+    const QTreeWidgetItem *node = TreeView1->currentItem();
+    if (!node || !node->isSelected() || !node->parent())
+        return;
+    QString path = node->text(0);
+    for (const QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+        path = up->text(0) + QLatin1Char('\\') + path;
+    m_ss = path;
+    const QString folder = appdir::join(m_appDir, QStringLiteral("\\Pobrane\\") + path);
+    if (QDir(folder).exists())
+        listFolder(folder);
+}
+
+void DownloadsPage::FileListBoxEx2DblClick()
+{
+    const QDir folder(m_listedFolder);
+    for (int i = 0; i < FileListBoxEx2->count(); ++i) {
+        const QListWidgetItem *item = FileListBoxEx2->item(i);
+        if (item->isSelected())
+            m_desktop.openFile(folder.filePath(item->text()), window());
+    }
+}
+
+bool DownloadsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FileListBoxEx2->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        FileListBoxEx2DblClick();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DownloadsPage::listFolder(const QString &folder)
+{
+    m_listedFolder = folder;
+    FileListBoxEx2->clear();
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    QFileIconProvider icons;
+    const QIcon fallback = style()->standardIcon(QStyle::SP_FileIcon);
+    const int height = 18;
+    for (const QFileInfo &file : files) {
+        if (isSystemEntry(file))
+            continue;
+        QIcon icon = icons.icon(file);
+        auto *item = new QListWidgetItem(icon.isNull() ? fallback : icon, file.fileName());
+        item->setSizeHint(QSize(FileListBoxEx2->fontMetrics().horizontalAdvance(file.fileName()) + 24, height));
+        FileListBoxEx2->addItem(item);
+    }
+}

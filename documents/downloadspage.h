@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class Desktop;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // Content page 6 (TabSheet9): folders of the download folder and their files.
 class DownloadsPage : public QWidget
@@ -13,4 +18,35 @@ public:
 
     // "Moje dokumenty": list the download folder itself and rebuild the tree.
     void showDownloadFolder();
+
+    // Adds the folders below Directory to tree, under Item (top level when null),
+    // depth-first. Folders whose names begin with "." and hidden or system
+    // folders are left out with everything below them; files never become
+    // nodes, IncludeFiles is only passed down.
+    static void GetDirectories2(QTreeWidget *tree, const QString &Directory, QTreeWidgetItem *Item,
+                                bool IncludeFiles);
+
+    // The folder the file list shows.
+    const QString &listedFolder() const { return m_listedFolder; }
+    // Path of the folder last chosen in the tree, relative to the download folder, "\"-separated.
+    const QString &ss() const { return m_ss; }
+
+public slots:
+    void Button5Click();
+    void TreeView1Click();
+    void FileListBoxEx2DblClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void listFolder(const QString &folder);
+
+    Desktop &m_desktop;
+    QString m_appDir;
+    QString m_listedFolder;
+    QString m_ss;
+    QTreeWidget *TreeView1;
+    QListWidget *FileListBoxEx2;
+    QPushButton *Button5;
 };

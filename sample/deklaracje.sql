@@ -1,0 +1,37 @@
+-- Demo e-declarations catalogue: load into the dokumenty table of deklaracje.db.
+-- Every row has its demo file under server/deklaracje/ (patch with '/', then nazwa).
+BEGIN;
+INSERT INTO dokumenty (nazwa, patch) VALUES ('CIT-8.pdf', 'CIT\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('CIT-8(21).pdf', 'CIT\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('CIT-8O(2).pdf', 'CIT\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('CIT-ST(7).pdf', 'CIT\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('CIT-2(8).pdf', 'CIT\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-37(21).pdf', 'PIT\2015\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-36(22).pdf', 'PIT\2015\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-36L(11).pdf', 'PIT\2015\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-28(19).pdf', 'PIT\2015\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-38(9).pdf', 'PIT\2015\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-39(3).pdf', 'PIT\2015\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-11(21).pdf', 'PIT\2015\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-4R(5).pdf', 'PIT\2015\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-37(20).pdf', 'PIT\2014\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-36(21).pdf', 'PIT\2014\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-16(11).pdf', 'pit\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('VAT-7(20).pdf', 'VAT\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('VAT-7K(9).pdf', 'VAT\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('VAT-7D(6).pdf', 'VAT\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('VAT-8(6).pdf', 'VAT\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('VAT-9M(4).pdf', 'VAT\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('VAT-R(13).pdf', 'VAT\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('VAT-UE(3).pdf', 'VAT-UE\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('VAT-UEK(3).pdf', 'VAT-UE\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('UPL-1(3).pdf', 'UPL\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('OPL-1(3).pdf', 'UPL\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('UPO.pdf', 'UPO\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PCC-3(5).pdf', 'INNE\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('SD-3(4).pdf', 'INNE\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('SD-Z2(5).pdf', 'INNE\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('IFT-1R(13).pdf', 'INNE\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('NIP-7(2).pdf', 'INNE\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('PIT-37(19).pdf', 'ARCHIWUM\PIT\2013\');
+COMMIT;
