@@ -1,10 +1,236 @@
 #include "documents/catalogpage.h"
 
-CatalogPage::CatalogPage(Tfdb &fdb, WebCopy &, Desktop &, const QString &, const QString &,
-                         std::function<QString()>, QWidget *parent)
-    : QWidget(parent), m_fdb(fdb)
+#include "data/dbgrid.h"
+#include "data/tfdb.h"
+#include "documents/documentfilter.h"
+#include "documents/documentopener.h"
+#include "documents/slideswitch.h"
+#include "documents/treefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString fontFamily = QStringLiteral("Tahoma");
+
+// Builds the items detached from the view and hands over the roots in one call:
+// inserting item by item into a live tree costs a model signal per node.
+void fillTree(QTreeWidget *tree, const std::vector<treefile::Node> &nodes)
 {
+    std::vector<QTreeWidgetItem *> items;
+    items.reserve(nodes.size());
+    QList<QTreeWidgetItem *> roots;
+    for (const treefile::Node &node : nodes) {
+        auto *item = node.parent < 0 ? new QTreeWidgetItem : new QTreeWidgetItem(items[node.parent]);
+        item->setText(0, node.text);
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        items.push_back(item);
+        if (node.parent < 0)
+            roots.append(item);
+    }
+    tree->clear();
+    tree->addTopLevelItems(roots);
 }
 
-void CatalogPage::loadCategoryTree(const QString &) {}
-void CatalogPage::setTextSize(int) {}
+QFrame *panel(const QString &name, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    return frame;
+}
+
+}
+
+CatalogPage::CatalogPage(Tfdb &fdb, WebCopy &webCopy, Desktop &desktop, const QString &appDir,
+                         const QString &documentServer, std::function<QString()> windowCaption,
+                         QWidget *parent)
+    : QWidget(parent), m_fdb(fdb), m_webCopy(webCopy), m_desktop(desktop), m_appDir(appDir),
+      m_documentServer(documentServer), m_windowCaption(std::move(windowCaption))
+{
+    setObjectName(QStringLiteral("TabSheet1"));
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    buildTreeColumn();
+    buildGridColumn();
+    Splitter1->addWidget(Panel8);
+    Splitter1->addWidget(Panel9);
+    // Extra width goes to the list; the tree column keeps its 337 pixels.
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+
+    Panel10 = buildSizeBar(QStringLiteral("Panel10"), QStringLiteral("AdvSmoothSlider2"),
+                           QStringLiteral("AdvGlowButton7"), &AdvSmoothSlider2, &AdvGlowButton7);
+    Label2 = Panel10->findChild<QLabel *>();
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Panel5 = buildSizeBar(QStringLiteral("Panel5"), QStringLiteral("AdvSmoothSlider1"),
+                          QStringLiteral("AdvGlowButton2"), &AdvSmoothSlider1, &AdvGlowButton2);
+    Panel5->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Splitter1, 1);
+    layout->addWidget(Panel10);
+
+    setTextSize(10);
+}
+
+void CatalogPage::buildTreeColumn()
+{
+    Panel8 = panel(QStringLiteral("Panel8"), this);
+    Panel8->resize(337, Panel8->height());
+    Panel8->setMinimumWidth(60);
+    TreeView2 = new QTreeWidget(Panel8);
+    TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    TreeView2->setHeaderHidden(true);
+    TreeView2->setColumnCount(1);
+    TreeView2->setFrameShape(QFrame::NoFrame);
+    TreeView2->setIndentation(19);
+    TreeView2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView2->setSelectionMode(QAbstractItemView::SingleSelection);
+    TreeView2->setAllColumnsShowFocus(true);
+    TreeView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView2->setUniformRowHeights(true);
+    // Every click re-applies the selected category, on a node, its expand sign
+    // or the blank area below the nodes alike; the viewport sees them all.
+    TreeView2->viewport()->installEventFilter(this);
+    auto *layout = new QVBoxLayout(Panel8);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TreeView2);
+}
+
+void CatalogPage::buildGridColumn()
+{
+    Panel9 = panel(QStringLiteral("Panel9"), this);
+    DBGrid2 = new DBGrid(&m_fdb.Datadok,
+                         {{QStringLiteral("nazwa"), QStringLiteral("Nazwa dokumentu")},
+                          {QStringLiteral("patch"), QString()}},
+                         Panel9);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->horizontalHeader()->setFont(QFont(fontFamily, 8));
+    DBGrid2->verticalHeader()->setFont(QFont(fontFamily, 8));
+    DBGrid2->horizontalHeader()->setHighlightSections(true);
+    DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid2->horizontalHeader()->resizeSection(0, 420);
+    DBGrid2->horizontalHeader()->setStretchLastSection(true);
+    connect(DBGrid2, &DBGrid::gridDoubleClicked, this, &CatalogPage::DBGrid2DblClick);
+    auto *layout = new QVBoxLayout(Panel9);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DBGrid2);
+}
+
+QFrame *CatalogPage::buildSizeBar(const QString &panelName, const QString &sliderName,
+                                  const QString &buttonName, SlideSwitch **slider, QPushButton **button)
+{
+    QFrame *bar = panel(panelName, this);
+    bar->setFixedHeight(67);
+    bar->setFrameShape(QFrame::StyledPanel);
+
+    auto *label = new QLabel(QStringLiteral("Wielkość liter"), bar);
+    *slider = new SlideSwitch(bar);
+    (*slider)->setObjectName(sliderName);
+    *button = new QPushButton(QStringLiteral("Zwiń kategorie"), bar);
+    (*button)->setObjectName(buttonName);
+    (*button)->setMinimumHeight(40);
+    connect(*slider, &SlideSwitch::clicked, this, &CatalogPage::AdvSmoothSlider1Click);
+    connect(*button, &QPushButton::clicked, this, &CatalogPage::AdvGlowButton2Click);
+
+    auto *sizeColumn = new QVBoxLayout;
+    sizeColumn->setSpacing(2);
+    sizeColumn->addWidget(label);
+    sizeColumn->addWidget(*slider);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->addLayout(sizeColumn);
+    layout->addSpacing(16);
+    layout->addWidget(*button);
+    layout->addStretch(1);
+    return bar;
+}
+
+void CatalogPage::loadCategoryTree(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return;
+    QFile file(fileName);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        TreeView2->clear();
+        QMessageBox::critical(this, window()->windowTitle(),
+                              QStringLiteral("Nie można odczytać pliku kategorii „%1”: %2")
+                                  .arg(fileName, file.errorString()));
+        return;
+    }
+
+    const treefile::Result tree = treefile::parse(bytes);
+    TreeView2->setUpdatesEnabled(false);
+    fillTree(TreeView2, tree.nodes);
+    TreeView2->setUpdatesEnabled(true);
+    if (tree.error) {
+        QMessageBox::critical(this, window()->windowTitle(), *tree.error);
+        return;
+    }
+    setTextSize(10);
+}
+
+void CatalogPage::setTextSize(int points)
+{
+    TreeView2->setFont(QFont(fontFamily, points));
+    DBGrid2->setFont(QFont(fontFamily, points));
+    DBGrid2->verticalHeader()->setDefaultSectionSize(QFontMetrics(DBGrid2->font()).height() + 6);
+}
+
+bool CatalogPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TreeView2->viewport() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // Runs before the view's own release handling; the press has already
+        // moved the selection.
+        TreeView2Click();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CatalogPage::TreeView2Click()
+{
+    const QList<QTreeWidgetItem *> selected = TreeView2->selectedItems();
+    if (selected.isEmpty())
+        return;
+    documentfilter::apply(m_fdb.addok, documentfilter::byCategory(selected.first()->text(0)));
+}
+
+void CatalogPage::AdvGlowButton2Click()
+{
+    TreeView2->collapseAll();
+}
+
+void CatalogPage::AdvSmoothSlider1Click()
+{
+    setTextSize(TreeView2->font().pointSize() == 13 ? 10 : 13);
+}
+
+void CatalogPage::DBGrid2DblClick()
+{
+    Dataset &addok = m_fdb.addok;
+    if (!addok.hasCurrentRow())
+        return;
+    documentopener::openOrFetch(m_desktop, m_webCopy, documentopener::documentsRoot(m_appDir),
+                                m_documentServer,
+                                documentopener::basePathForCaption(m_windowCaption()),
+                                addok.fieldValue(QStringLiteral("patch")),
+                                addok.fieldValue(QStringLiteral("nazwa")), this);
+}

@@ -6,6 +6,13 @@
 class Tfdb;
 class WebCopy;
 class Desktop;
+class DBGrid;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QTreeWidget;
+class SlideSwitch;
 
 // Content page 0 (TabSheet1): category tree, documents grid, text-size bar.
 class CatalogPage : public QWidget
@@ -21,6 +28,39 @@ public:
     void loadCategoryTree(const QString &fileName);
     void setTextSize(int points); // FormShow step 10 (tree and list)
 
+    QFrame *Panel8 = nullptr;
+    QTreeWidget *TreeView2 = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QFrame *Panel9 = nullptr;
+    DBGrid *DBGrid2 = nullptr;
+    QFrame *Panel10 = nullptr;
+    QLabel *Label2 = nullptr;
+    SlideSwitch *AdvSmoothSlider2 = nullptr;
+    QPushButton *AdvGlowButton7 = nullptr;
+    // A second copy of the bar that is never shown; its controls run the same commands.
+    QFrame *Panel5 = nullptr;
+    SlideSwitch *AdvSmoothSlider1 = nullptr;
+    QPushButton *AdvGlowButton2 = nullptr;
+
+public slots:
+    void TreeView2Click();
+    void AdvGlowButton2Click();
+    void AdvSmoothSlider1Click();
+    void DBGrid2DblClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void buildTreeColumn();
+    void buildGridColumn();
+    QFrame *buildSizeBar(const QString &panelName, const QString &sliderName,
+                         const QString &buttonName, SlideSwitch **slider, QPushButton **button);
+
     Tfdb &m_fdb;
+    WebCopy &m_webCopy;
+    Desktop &m_desktop;
+    QString m_appDir;
+    QString m_documentServer;
+    std::function<QString()> m_windowCaption;
 };
