@@ -41,6 +41,10 @@ public:
     bool tableExists(const QString &table);
     QStringList columnNames(const QString &table);
 
+    // Installs the Unicode lower()/upper() on any SQLite handle, so a plain
+    // handle on the same file evaluates filters exactly as open() connections do.
+    static void registerCaseFunctions(sqlite3 *db);
+
 private:
     QString m_name;
     QStringList m_params;

@@ -48,7 +48,10 @@ public:
     void last();
     int recordCount() const;           // rows that pass the filter; 0 when closed
     int recNo() const;                 // index of the current row among visible rows, -1 when none
-    void setRecNo(int visibleRow);     // moves the current row (posts nothing; see below)
+    // Moves the current row. Like every move (first, next, ...), it first posts a
+    // row that is being inserted or edited, so edit state never outlives its row;
+    // it applies nothing.
+    void setRecNo(int visibleRow);
     bool hasCurrentRow() const { return recNo() >= 0; }
 
     void insert();
@@ -96,6 +99,18 @@ private:
     QVariant toStorage(int column, const QVariant &value) const;
     bool passesFilter(const Row &row) const;
     void setState(State s);
+    void postEditing();                         // post() when inserting or editing
+    void finishEdit(bool keep);
+    void removeRow(Row *row);
+    void dropChange(Row *row);
+    int visibleIndexOf(const Row *row) const;
+    // Re-evaluates the visible rows and makes `current` current (or the row at
+    // `fallback` when it is no longer visible); tells views what changed.
+    void refreshVisible(Row *current, int fallback);
+    void emitCurrent(int previous);
+    QString mappedText(const Row &row, int column, bool upper) const;
+    void reloadRow(Row &row);
+    bool writeChange(Row &row);
 
     QString m_table;
     Connection *m_connection;
@@ -112,4 +127,11 @@ private:
     // Snapshot of the row being edited, restored by cancel().
     std::vector<QVariant> m_editBackup;
     bool m_editChanged = false;
+    Row *m_editing = nullptr;                     // the row in Insert/Edit state
+    Row *m_beforeInsert = nullptr;                // current row before insert(), restored by cancel()
+    std::vector<char> m_editBackupDirty;
+    int m_editBackupChange = 0;
+    std::vector<char> m_dateColumns;              // declared DATE: ISO text in the file, QDate here
+    std::vector<char> m_integerColumns;           // declared with INT: integer text becomes a number
+    int m_filterColumn = -1;                      // column index the parsed filter reads, -1 when unknown
 };

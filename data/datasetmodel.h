@@ -38,7 +38,11 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
+    void datasetReset();
+    void datasetRowChanged(int visibleRow);
+    void datasetCurrentChanged(int visibleRow);
     DataSource *m_source;
+    int m_indicatorRow = -1; // row whose header shows the current-row mark
     QList<Column> m_columns;
     bool m_editable = false;
     bool m_blankFirst = false;

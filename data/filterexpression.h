@@ -33,10 +33,16 @@ public:
     bool matchesMapped(const QString &mapped) const;
 
 private:
+    // Patterns of the forms the program sets ('lit%', '%lit%') skip the general matcher.
+    enum class Shape { General, Exact, Prefix, Contains };
+    void classifyPattern();
+
     Kind m_kind = Kind::Equals;
     QString m_column;
     qint64 m_number = 0;
     QString m_pattern;
+    Shape m_shape = Shape::General;
+    QString m_literal; // the pattern without its '%' ends, for the fast shapes
 };
 
 // SQL LIKE with '%' and '_', case-sensitive, no escape character.

@@ -1,0 +1,141 @@
+#include "data/connection.h"
+
+#include "data/dataerror.h"
+#include "data/sqlitevalue.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// lower()/upper() with full Unicode case mapping; SQLite's own versions map
+// ASCII only, so "ŁÓDŹ" and "łódź" would never meet in a filter.
+template <bool Upper>
+void caseMap(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const QString s = QString::fromUtf8(text, bytes);
+    const QByteArray mapped = (Upper ? s.toUpper() : s.toLower()).toUtf8();
+    sqlite3_result_text(ctx, mapped.constData(), int(mapped.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+Connection::Connection(QString name) : m_name(std::move(name)) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+QString Connection::databasePath() const
+{
+    static const QString key = QStringLiteral("Database=");
+    for (const QString &p : m_params) {
+        if (p.startsWith(key, Qt::CaseInsensitive))
+            return p.mid(key.size());
+    }
+    return {};
+}
+
+void Connection::registerCaseFunctions(sqlite3 *db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, caseMap<false>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, caseMap<true>, nullptr, nullptr, nullptr);
+}
+
+void Connection::open()
+{
+    if (m_db)
+        return;
+    const QString path = databasePath();
+    if (path.isEmpty())
+        throw DataError(QStringLiteral("Połączenie %1 nie ma wskazanego pliku bazy danych.").arg(m_name));
+
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DataError(QStringLiteral("Nie można otworzyć bazy danych „%1”: %2").arg(path, why));
+    }
+    m_db = db;
+    try {
+        // The open itself reads nothing; reading the schema is what finds a file
+        // that is not a database, so the error appears here and not at some later query.
+        exec(QStringLiteral("PRAGMA encoding='UTF-8'"));
+        scalar(QStringLiteral("PRAGMA schema_version"));
+        exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+    } catch (const DataError &e) {
+        close();
+        throw DataError(QStringLiteral("Nie można otworzyć bazy danych „%1”: %2").arg(path, e.message()));
+    }
+    registerCaseFunctions(m_db);
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+static void requireDb(const Connection &c)
+{
+    if (!c.isOpen())
+        throw DataError(QStringLiteral("Połączenie %1 nie jest otwarte.").arg(c.name()));
+}
+
+void Connection::exec(const QString &sql)
+{
+    requireDb(*this);
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString why = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_free(err);
+        throw DataError(why);
+    }
+}
+
+void Connection::exec(const QString &sql, const QVariantList &params)
+{
+    requireDb(*this);
+    sqlitevalue::Statement st(m_db, sql);
+    st.bindAll(params);
+    while (st.step()) {
+    }
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantList &params)
+{
+    requireDb(*this);
+    sqlitevalue::Statement st(m_db, sql);
+    st.bindAll(params);
+    if (!st.step())
+        return {};
+    return sqlitevalue::column(st.handle(), 0);
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                  {table}).toLongLong() > 0;
+}
+
+QStringList Connection::columnNames(const QString &table)
+{
+    requireDb(*this);
+    sqlitevalue::Statement st(m_db, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    st.bindAll({table});
+    QStringList names;
+    while (st.step())
+        names << sqlitevalue::column(st.handle(), 0).toString();
+    return names;
+}

@@ -1,0 +1,154 @@
+#include "data/datasetmodel.h"
+
+#include "data/dataset.h"
+#include "data/datasource.h"
+
+#include <QDate>
+
+DatasetModel::DatasetModel(DataSource *source, QList<Column> columns, QObject *parent)
+    : QAbstractTableModel(parent), m_source(source), m_columns(std::move(columns))
+{
+    if (Dataset *d = dataset()) {
+        connect(d, &Dataset::rowsReset, this, &DatasetModel::datasetReset);
+        connect(d, &Dataset::rowChanged, this, &DatasetModel::datasetRowChanged);
+        connect(d, &Dataset::currentChanged, this, &DatasetModel::datasetCurrentChanged);
+        connect(d, &Dataset::stateChanged, this, [this] { datasetCurrentChanged(m_indicatorRow); });
+        m_indicatorRow = d->recNo();
+    }
+}
+
+Dataset *DatasetModel::dataset() const
+{
+    return m_source ? m_source->dataset() : nullptr;
+}
+
+void DatasetModel::setLeadingBlankColumn(bool on)
+{
+    if (on == m_blankFirst)
+        return;
+    beginResetModel();
+    m_blankFirst = on;
+    endResetModel();
+}
+
+int DatasetModel::fieldColumn(int viewColumn) const
+{
+    const int i = viewColumn - (m_blankFirst ? 1 : 0);
+    if (i < 0 || i >= m_columns.size())
+        return -1;
+    const Dataset *d = dataset();
+    return d ? d->fieldIndex(m_columns.at(i).field) : -1;
+}
+
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    const Dataset *d = dataset();
+    return parent.isValid() || !d ? 0 : d->recordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size()) + (m_blankFirst ? 1 : 0);
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
+    const Dataset *d = dataset();
+    if (!d || !index.isValid())
+        return {};
+    const int field = fieldColumn(index.column());
+    if (field < 0)
+        return {};
+    if (role == Qt::DisplayRole) {
+        const QVariant v = d->value(index.row(), field);
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return v.isNull() ? QVariant() : v;
+    }
+    if (role == Qt::EditRole)
+        return d->value(index.row(), field);
+    return {};
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const Dataset *d = dataset();
+    if (orientation == Qt::Vertical) {
+        // The row indicator: a mark on the current row, showing the editing state.
+        if (!d || section != d->recNo())
+            return QString();
+        switch (d->state()) {
+        case Dataset::State::Insert:
+            return QStringLiteral("*");
+        case Dataset::State::Edit:
+            return QStringLiteral("I");
+        default:
+            return QStringLiteral("▶");
+        }
+    }
+    const int i = section - (m_blankFirst ? 1 : 0);
+    if (i < 0 || i >= m_columns.size())
+        return QString();
+    const Column &c = m_columns.at(i);
+    if (!c.title.isEmpty())
+        return c.title;
+    const int field = d ? d->fieldIndex(c.field) : -1;
+    return field >= 0 ? d->fieldNames().at(field) : c.field;
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable && fieldColumn(index.column()) >= 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    Dataset *d = dataset();
+    if (!m_editable || role != Qt::EditRole || !d || !d->isOpen() || !index.isValid())
+        return false;
+    const int field = fieldColumn(index.column());
+    if (field < 0)
+        return false;
+    if (index.row() != d->recNo())
+        d->setRecNo(index.row());
+    m_source->beginUserEdit();
+    if (d->state() != Dataset::State::Insert && d->state() != Dataset::State::Edit)
+        return false;
+    d->setFieldValue(d->fieldNames().at(field), value);
+    return true;
+}
+
+void DatasetModel::datasetReset()
+{
+    beginResetModel();
+    const Dataset *d = dataset();
+    m_indicatorRow = d ? d->recNo() : -1;
+    endResetModel();
+}
+
+void DatasetModel::datasetRowChanged(int visibleRow)
+{
+    if (visibleRow < 0 || visibleRow >= rowCount())
+        return;
+    emit dataChanged(index(visibleRow, 0), index(visibleRow, columnCount() - 1));
+}
+
+void DatasetModel::datasetCurrentChanged(int)
+{
+    const Dataset *d = dataset();
+    const int now = d ? d->recNo() : -1;
+    const int before = m_indicatorRow;
+    m_indicatorRow = now;
+    const int rows = rowCount();
+    if (before >= 0 && before < rows)
+        emit headerDataChanged(Qt::Vertical, before, before);
+    if (now >= 0 && now < rows && now != before)
+        emit headerDataChanged(Qt::Vertical, now, now);
+}
