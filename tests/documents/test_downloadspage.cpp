@@ -1,0 +1,179 @@
+#include "documents/downloadspage.h"
+
+#include "tests/common/recordingdesktop.h"
+
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// "a(a1(sub)) b": node texts with their children in brackets, in display order.
+QString shape(const QTreeWidgetItem *node)
+{
+    QStringList parts;
+    for (int i = 0; i < node->childCount(); ++i) {
+        const QTreeWidgetItem *c = node->child(i);
+        parts << (c->childCount() ? c->text(0) + '(' + shape(c) + ')' : c->text(0));
+    }
+    return parts.join(' ');
+}
+
+QStringList listed(QListWidget *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+QTreeWidgetItem *findNode(QTreeWidget *tree, const QString &text)
+{
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+}
+
+class TestDownloadsPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> appDir;
+    std::unique_ptr<RecordingDesktop> desktop;
+    std::unique_ptr<DownloadsPage> page;
+    QTreeWidget *tree = nullptr;
+    QListWidget *list = nullptr;
+
+    QString downloads(const QString &relative = {}) const { return appDir->path() + "/Pobrane/" + relative; }
+
+    void makeFile(const QString &relative)
+    {
+        QDir().mkpath(QFileInfo(downloads(relative)).path());
+        QFile f(downloads(relative));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    void clickNode(const QString &text)
+    {
+        QTreeWidgetItem *node = findNode(tree, text);
+        QVERIFY2(node, qPrintable(text));
+        for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+            tree->expandItem(up);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        QCOMPARE(tree->currentItem(), node);
+    }
+
+private slots:
+    void init()
+    {
+        appDir = std::make_unique<QTemporaryDir>();
+        desktop = std::make_unique<RecordingDesktop>();
+        page = std::make_unique<DownloadsPage>(*desktop, appDir->path());
+        tree = page->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        list = page->findChild<QListWidget *>(QStringLiteral("FileListBoxEx2"));
+        QVERIFY(tree);
+        QVERIFY(list);
+        page->resize(900, 600);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+
+        for (const char *f : {"top.pdf", ".ukryty.txt", "a/a.txt", "a/a1/b.TXT", "a/a1/A.doc", "a/a1/c.pdf",
+                              "a/a1/sub/gleboki.pdf", "a/a2/x.pdf", "b/y.pdf", ".cache/c1/z.pdf",
+                              "e-deklaracje/PIT/2015/PIT-37.pdf"})
+            makeFile(QString::fromLatin1(f));
+        QDir().mkpath(downloads("a/.git/objects"));
+    }
+    void cleanup()
+    {
+        page.reset();
+        appDir.reset();
+    }
+
+    void treeHoldsFoldersBelowTheDownloadFolder()
+    {
+        page->showDownloadFolder();
+        QCOMPARE(shape(tree->invisibleRootItem()), QStringLiteral("a(a1(sub) a2) b e-deklaracje(PIT(2015))"));
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            QVERIFY(!tree->topLevelItem(i)->isExpanded());
+        // Plain files of the download folder itself; hidden files and folders never listed.
+        QCOMPARE(listed(list), QStringList{"top.pdf"});
+
+        QDir().mkpath(downloads("nowy"));
+        page->showDownloadFolder();
+        QCOMPARE(shape(tree->invisibleRootItem()),
+                 QStringLiteral("a(a1(sub) a2) b e-deklaracje(PIT(2015)) nowy"));
+    }
+
+    void clickOnNestedFolderListsItsFiles()
+    {
+        page->showDownloadFolder();
+        clickNode(QStringLiteral("a1"));
+        QCOMPARE(page->ss(), QStringLiteral("a\\a1"));
+        QCOMPARE(listed(list), (QStringList{"A.doc", "b.TXT", "c.pdf"}));
+
+        clickNode(QStringLiteral("2015"));
+        QCOMPARE(page->ss(), QStringLiteral("e-deklaracje\\PIT\\2015"));
+        QCOMPARE(listed(list), QStringList{"PIT-37.pdf"});
+    }
+
+    void clicksThatLeaveTheListAsItWas_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("removeFolderFirst");
+        QTest::newRow("top-level folder") << "b" << false;
+        QTest::newRow("vanished folder") << "a2" << true;
+    }
+    void clicksThatLeaveTheListAsItWas()
+    {
+        QFETCH(QString, node);
+        QFETCH(bool, removeFolderFirst);
+        page->showDownloadFolder();
+        clickNode(QStringLiteral("a1"));
+        const QStringList before = listed(list);
+        if (removeFolderFirst)
+            QVERIFY(QDir(downloads("a/" + node)).removeRecursively());
+        clickNode(node);
+        QCOMPARE(listed(list), before);
+        QCOMPARE(page->listedFolder(), QDir::cleanPath(downloads("a/a1")));
+    }
+
+    void clickOnBlankTreeWithNothingSelectedDoesNothing()
+    {
+        page->showDownloadFolder();
+        tree->setCurrentItem(nullptr);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(200, tree->viewport()->height() - 5));
+        page->TreeView1Click();
+        QCOMPARE(listed(list), QStringList{"top.pdf"});
+    }
+
+    void doubleClickOpensSelectedFile()
+    {
+        page->showDownloadFolder();
+        clickNode(QStringLiteral("a1"));
+        QListWidgetItem *item = list->findItems(QStringLiteral("c.pdf"), Qt::MatchExactly).value(0);
+        QVERIFY(item);
+        const QPoint at = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(desktop->targets(QStringLiteral("file")), QStringList{QDir::cleanPath(downloads("a/a1/c.pdf"))});
+
+        desktop->requests.clear();
+        list->clearSelection();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(300, list->viewport()->height() - 5));
+        QVERIFY(desktop->requests.isEmpty());
+    }
+
+    void missingDownloadFolderIsCreated()
+    {
+        QVERIFY(QDir(downloads()).removeRecursively());
+        page->showDownloadFolder();
+        QVERIFY(QFileInfo(downloads()).isDir());
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QCOMPARE(list->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestDownloadsPage)
+#include "test_downloadspage.moc"
