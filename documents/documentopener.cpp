@@ -1,7 +1,13 @@
 #include "documents/documentopener.h"
 
+#include "documents/pathsafety.h"
 #include "documents/webcopy.h"
+#include "platform/appdir.h"
 #include "platform/desktop.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
 
 namespace documentopener {
 
@@ -29,9 +35,32 @@ QString declarationsRoot(const QString &appDir)
     return appDir + QStringLiteral("/Pobrane/e-deklaracje");
 }
 
-void openOrFetch(Desktop &, WebCopy &, const QString &, const QString &, const QString &,
-                 const QVariant &, const QVariant &, QWidget *)
+void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot, const QString &documentServer,
+                 const QString &basePath, const QVariant &patch, const QVariant &nazwa, QWidget *owner)
 {
+    QString folder = patch.isNull() ? QString() : patch.toString();
+    const QString name = nazwa.isNull() ? QString() : nazwa.toString();
+    if (!pathsafety::isSafeDocument(folder, name)) {
+        QMessageBox::critical(owner, QStringLiteral("Błąd"),
+                              QStringLiteral("Nieprawidłowa nazwa lub ścieżka dokumentu w katalogu: %1%2")
+                                  .arg(folder, name));
+        return;
+    }
+    // The stored path ends with a backslash; one that does not still names a
+    // folder, so the local file and the address agree on where the name goes.
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('\\');
+
+    const QString targetFolder = appdir::join(localRoot, folder);
+    const QString localFile = targetFolder + name;
+    if (QFileInfo::exists(localFile)) {
+        desktop.openFile(localFile, owner);
+        return;
+    }
+    QUrl address(documentServer);
+    address.setPath(address.path(QUrl::FullyDecoded) + basePath + appdir::toSlashes(folder) + name,
+                    QUrl::DecodedMode);
+    webCopy.download(address, targetFolder);
 }
 
 }

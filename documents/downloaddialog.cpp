@@ -1,0 +1,233 @@
+#include "documents/downloaddialog.h"
+
+#include "documents/downloadjob.h"
+#include "documents/transferanimation.h"
+#include "platform/desktop.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Downloading = QStringLiteral("Pobieranie");
+const QString Completed = QStringLiteral("Zakończono");
+
+// Redrawing the labels after every 4 KB block would cost more than the
+// transfer itself; a few refreshes a second look the same.
+constexpr qint64 RefreshMs = 100;
+
+QLabel *addLine(QVBoxLayout *layout, const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    return label;
+}
+
+QPushButton *addButton(QHBoxLayout *layout, const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    layout->addWidget(button);
+    return button;
+}
+
+}
+
+DownloadDialog::DownloadDialog(DownloadJob *job, Desktop &desktop, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      m_job(job), m_desktop(desktop)
+{
+    setObjectName(QStringLiteral("DownloadDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(Downloading + QStringLiteral(" ..."));
+    m_job->setParent(this);
+
+    auto *layout = new QVBoxLayout(this);
+    m_animation = new TransferAnimation(this);
+    m_animation->setObjectName(QStringLiteral("Animation"));
+    layout->addWidget(m_animation);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    layout->addWidget(m_progressBar);
+    m_fileLabel = addLine(layout, QStringLiteral("FileLabel"), this);
+    m_progressLabel = addLine(layout, QStringLiteral("ProgressLabel"), this);
+    m_rateLabel = addLine(layout, QStringLiteral("RateLabel"), this);
+    m_timeLabel = addLine(layout, QStringLiteral("TimeLabel"), this);
+    m_elapsedLabel = addLine(layout, QStringLiteral("ElapsedTimeLabel"), this);
+    m_statusLabel = addLine(layout, QStringLiteral("StatusLabel"), this);
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->hide();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_openFileButton = addButton(buttons, QStringLiteral("OpenFileButton"), QStringLiteral("Otwórz plik"), this);
+    m_openFolderButton = addButton(buttons, QStringLiteral("OpenFolderButton"), QStringLiteral("Otwórz folder"), this);
+    m_cancelButton = addButton(buttons, QStringLiteral("CancelButton"), QStringLiteral("Anuluj"), this);
+    layout->addLayout(buttons);
+    m_openFileButton->setEnabled(false);
+    m_openFolderButton->setEnabled(false);
+
+    connect(m_cancelButton, &QPushButton::clicked, this, &DownloadDialog::cancelOrCloseClick);
+    connect(m_openFileButton, &QPushButton::clicked, this, &DownloadDialog::openFileClick);
+    connect(m_openFolderButton, &QPushButton::clicked, this, &DownloadDialog::openFolderClick);
+    connect(m_job, &DownloadJob::progressed, this, &DownloadDialog::showProgress);
+    connect(m_job, &DownloadJob::finished, this, &DownloadDialog::transferEnded);
+
+    m_fileLabel->setText(QStringLiteral("Plik :"));
+    m_progressLabel->setText(QStringLiteral("Postęp :"));
+    m_rateLabel->setText(QStringLiteral("Szybkość :"));
+    m_timeLabel->setText(QStringLiteral("Czas do końca :"));
+    m_elapsedLabel->setText(QStringLiteral("Czas  :"));
+    setFixedWidth(300);
+}
+
+void DownloadDialog::start()
+{
+    show();
+    setFixedHeight(sizeHint().height());
+    centreOnScreen();
+    m_animation->start();
+    setWindowTitle(Downloading + QStringLiteral(" ..."));
+    m_fileLabel->setText(QStringLiteral("Plik : ") + m_job->fileName());
+    m_sinceRefresh.start();
+    m_job->start();
+}
+
+void DownloadDialog::centreOnScreen()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+QString DownloadDialog::formatSize(qint64 bytes)
+{
+    const QLocale pl(QLocale::Polish, QLocale::Poland);
+    if (bytes < 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return pl.toString(bytes / 1024.0, 'f', 1) + QStringLiteral(" KB");
+    if (bytes < qint64(1024) * 1024 * 1024)
+        return pl.toString(bytes / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+    return pl.toString(bytes / (1024.0 * 1024.0 * 1024.0), 'f', 2) + QStringLiteral(" GB");
+}
+
+QString DownloadDialog::formatTime(qint64 seconds)
+{
+    return QStringLiteral("%1 min %2 sek").arg(seconds / 60).arg(seconds % 60);
+}
+
+void DownloadDialog::showProgress()
+{
+    // The last refresh before the end is forced by transferEnded().
+    if (!m_ended && m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < RefreshMs)
+        return;
+    m_sinceRefresh.restart();
+
+    const qint64 received = m_job->bytesReceived();
+    const qint64 total = m_job->bytesTotal();
+    const qint64 elapsedMs = m_job->elapsedMs();
+    const double rate = elapsedMs > 0 ? received * 1000.0 / elapsedMs : 0.0;
+
+    QString progress = QStringLiteral("Postęp : ") + formatSize(received);
+    if (total >= 0) {
+        const int percent = total > 0 ? int(received * 100 / total) : 100;
+        m_progressBar->setRange(0, 100);
+        m_progressBar->setValue(percent);
+        progress += QStringLiteral(" z ") + formatSize(total);
+        setWindowTitle(QStringLiteral("%1 : %2% %3").arg(Downloading).arg(percent).arg(Completed));
+    } else if (!m_ended) {
+        m_progressBar->setRange(0, 0); // indeterminate: the length is unknown
+    }
+    m_progressLabel->setText(progress);
+    m_rateLabel->setText(QStringLiteral("Szybkość : ") + formatSize(qint64(rate)) + QStringLiteral("/s"));
+
+    QString left = QStringLiteral("nieznany");
+    if (total >= 0 && rate > 0)
+        left = formatTime(qint64((total - received) / rate + 0.5));
+    else if (total >= 0 && received >= total)
+        left = formatTime(0);
+    m_timeLabel->setText(QStringLiteral("Czas do końca : ") + left);
+    m_elapsedLabel->setText(QStringLiteral("Czas  : ") + formatTime(elapsedMs / 1000));
+}
+
+void DownloadDialog::transferEnded()
+{
+    m_ended = true;
+    m_animation->stop();
+    const DownloadJob::Outcome outcome = m_job->outcome();
+    if (outcome == DownloadJob::Outcome::Completed) {
+        showProgress();
+        // Length unknown: the transfer is whole now, so the bar ends full.
+        m_progressBar->setRange(0, 100);
+        m_progressBar->setValue(100);
+        setWindowTitle(QStringLiteral("%1 : 100% %2").arg(Downloading, Completed));
+    } else {
+        if (m_progressBar->maximum() == 0)
+            m_progressBar->setRange(0, 100);
+        m_elapsedLabel->setText(QStringLiteral("Czas  : ") + formatTime(m_job->elapsedMs() / 1000));
+    }
+    if (outcome == DownloadJob::Outcome::Failed) {
+        m_statusLabel->setText(m_job->errorText());
+        m_statusLabel->show();
+        setFixedHeight(sizeHint().height());
+    }
+    const bool written = outcome == DownloadJob::Outcome::Completed;
+    m_openFileButton->setEnabled(written);
+    m_openFolderButton->setEnabled(written);
+    m_cancelButton->setText(QStringLiteral("Zamknij"));
+}
+
+void DownloadDialog::cancelOrCloseClick()
+{
+    if (!m_ended)
+        m_job->cancel();
+    else
+        closeByButton();
+}
+
+void DownloadDialog::openFileClick()
+{
+    m_desktop.openFile(m_job->filePath(), nullptr);
+    closeByButton();
+}
+
+void DownloadDialog::openFolderClick()
+{
+    m_desktop.openFolder(m_job->targetFolder());
+    closeByButton();
+}
+
+void DownloadDialog::closeByButton()
+{
+    m_closeAllowed = true;
+    close();
+}
+
+void DownloadDialog::reject() {}
+
+void DownloadDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_closeAllowed)
+        event->accept();
+    else
+        event->ignore();
+}

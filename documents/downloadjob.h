@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
+
+// One transfer of one address into a target folder. The body is streamed in
+// blocks into a temporary file beside the target, which replaces the target
+// only when the whole body arrived with a success status; a cancelled, refused
+// or broken transfer leaves nothing behind, so a later attempt fetches again.
+class DownloadJob : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome { Running, Completed, Cancelled, Failed };
+    Q_ENUM(Outcome)
+
+    static constexpr qint64 BlockSize = 4096;
+
+    DownloadJob(QNetworkAccessManager &network, const QUrl &address, const QString &targetFolder,
+                QObject *parent = nullptr);
+    ~DownloadJob() override;
+
+    void start();
+    // Stops after the block being written; the partial file is discarded.
+    void cancel();
+
+    QUrl address() const { return m_address; }
+    QString targetFolder() const { return m_targetFolder; }
+    // The saved file's name: the part of the address after its last '/'.
+    QString fileName() const { return m_fileName; }
+    QString filePath() const;
+
+    Outcome outcome() const { return m_outcome; }
+    // A Polish sentence that says what failed; empty unless outcome() is Failed.
+    QString errorText() const { return m_errorText; }
+
+    qint64 bytesReceived() const { return m_received; }
+    // -1 while the server has not sent a length.
+    qint64 bytesTotal() const { return m_total; }
+    qint64 elapsedMs() const;
+
+signals:
+    // After each batch of blocks written.
+    void progressed();
+    void finished(DownloadJob::Outcome outcome);
+
+private:
+    void onMetaData();
+    void onReadyRead();
+    void onFinished();
+    bool successStatus() const;
+    bool openTarget();
+    void writeBlocks();
+    void fail(const QString &text);
+    void discard();
+    void end(Outcome outcome);
+    QString networkErrorText() const;
+
+    QNetworkAccessManager &m_network;
+    QUrl m_address;
+    QString m_targetFolder;
+    QString m_fileName;
+    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<QSaveFile> m_file;
+    QStringList m_createdFolders; // created by this job, removed again on failure
+    QElapsedTimer m_clock;
+    qint64 m_elapsedAtEnd = 0;
+    qint64 m_received = 0;
+    qint64 m_total = -1;
+    bool m_cancelRequested = false;
+    bool m_aborting = false;
+    Outcome m_outcome = Outcome::Running;
+    QString m_errorText;
+};
