@@ -12,8 +12,8 @@ set(WEB_CONSTRUCTION_PORTAL "http://portal-budowlany.example.pl/" CACHE STRING "
 set(WEB_ECOMPANY_PORTAL "http://e-firma.example.pl/" CACHE STRING "Maker's e-company portal")
 set(WEB_CPV_CODES "http://www.uzp.gov.pl/" CACHE STRING "CPV codes page")
 set(WEB_EU_PROCUREMENT "http://ted.europa.eu/index_pl.htm" CACHE STRING "EU procurement page")
-set(WEB_E_AUCTIONS "https://www.licytacje.uzp.gov.pl/index.php" CACHE STRING "E-auctions page")
-set(WEB_E_BIDDING "https://www.aukcje.uzp.gov.pl/" CACHE STRING "E-bidding page")
+set(WEB_E_AUCTIONS "https://www.aukcje.uzp.gov.pl/index.php" CACHE STRING "E-auctions page")
+set(WEB_E_BIDDING "https://www.licytacje.uzp.gov.pl/" CACHE STRING "E-bidding page")
 set(WEB_PROCUREMENT_BULLETIN "http://bzp.uzp.gov.pl/index.php?ogloszenie=browser" CACHE STRING "Procurement bulletin page")
 # Hosts of the help dialog's links.
 set(WEB_FINANCE_MINISTRY "http://www.finanse.mf.gov.pl" CACHE STRING "Finance ministry website")

@@ -1,6 +1,33 @@
 #include "extras/tools.h"
 
+#include "extras/texteditor.h"
+#include "platform/appdir.h"
+#include "platform/desktop.h"
+
 namespace tools {
-void start(Desktop &, const QString &, Tool) {}
-void startTextEditor(Desktop &) {}
+
+namespace {
+
+QString programFile(Tool tool)
+{
+    switch (tool) {
+    case Tool::Scheduler: return QStringLiteral("\\dodatki\\plenko\\plenkotor.exe");
+    case Tool::CostEstimating: return QStringLiteral("\\dodatki\\KOSMIRAXQ\\KOSMIRAXQ.exe");
+    case Tool::Calculations: return QStringLiteral("\\dodatki\\delvo\\delvo.exe");
+    }
+    return {};
+}
+
+}
+
+void start(Desktop &desktop, const QString &appDir, Tool tool)
+{
+    desktop.startProgram(appdir::join(appDir, programFile(tool)));
+}
+
+void startTextEditor(Desktop &desktop)
+{
+    desktop.startProgram(texteditor::locate());
+}
+
 }

@@ -1,0 +1,334 @@
+#include "extras/webupdate.h"
+
+#include "extras/fileinstall.h"
+#include "extras/updatesignature.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+namespace {
+
+// A stalled server must not keep the wizard waiting for ever.
+constexpr int transferTimeoutMs = 30000;
+
+int percent(qint64 part, qint64 whole)
+{
+    if (whole <= 0)
+        return 100;
+    return int(std::clamp<qint64>(part * 100 / whole, 0, 100));
+}
+
+}
+
+WebUpdate::WebUpdate(const QString &appDir, QObject *parent)
+    : QObject(parent), m_appDir(appDir)
+{
+}
+
+WebUpdate::~WebUpdate()
+{
+    dropReply();
+}
+
+void WebUpdate::setPublicKey(const QString &hex)
+{
+    m_publicKey = updatesignature::publicKeyFromHex(hex);
+}
+
+QString WebUpdate::logFilePath() const
+{
+    if (QFileInfo(LogFileName).isAbsolute())
+        return LogFileName;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(LogFileName);
+}
+
+QString WebUpdate::versionFilePath() const
+{
+    return QDir(m_appDir).filePath(QStringLiteral("wersja.txt"));
+}
+
+VersionFormat WebUpdate::versionFormat() const
+{
+    return {DateFormat, DateSeparator, TimeFormat, TimeSeparator};
+}
+
+QString WebUpdate::formatVersion(const QDateTime &version) const
+{
+    return versionFormat().format(version);
+}
+
+QDateTime WebUpdate::installedVersion() const
+{
+    QFile file(versionFilePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QString date, time;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("date=")))
+            date = line.mid(5);
+        else if (line.startsWith(QLatin1String("time=")))
+            time = line.mid(5);
+    }
+    return versionFormat().parse(date, time);
+}
+
+bool WebUpdate::writeVersionFile(const QDateTime &version) const
+{
+    const VersionFormat f = versionFormat();
+    const QStringList parts = f.format(version).split(QLatin1Char(' '));
+    QSaveFile file(versionFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QStringLiteral("date=%1\ntime=%2\n").arg(parts.value(0), parts.value(1)).toUtf8());
+    return file.commit();
+}
+
+void WebUpdate::log(const QString &line) const
+{
+    if (!Logging)
+        return;
+    QFile file(logFilePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    file.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss  ")) + line + QLatin1Char('\n')).toUtf8());
+}
+
+QNetworkRequest WebUpdate::request(const QUrl &address) const
+{
+    QNetworkRequest req(address);
+    req.setHeader(QNetworkRequest::UserAgentHeader, Agent);
+    req.setTransferTimeout(transferTimeoutMs);
+    return req;
+}
+
+QUrl WebUpdate::fileAddress(const QString &name) const
+{
+    // Files lie beside the control file on the server.
+    QUrl relative;
+    relative.setPath(name);
+    return QUrl(URL).resolved(relative);
+}
+
+QString WebUpdate::targetPath(const QString &name) const
+{
+    return QDir(m_appDir).filePath(name);
+}
+
+void WebUpdate::dropReply()
+{
+    if (!m_reply)
+        return;
+    m_reply->disconnect(this);
+    m_reply->abort();
+    m_reply->deleteLater();
+    m_reply = nullptr;
+}
+
+void WebUpdate::startCheck()
+{
+    dropReply();
+    m_control = {};
+    m_controlBytes.clear();
+    log(QStringLiteral("Sprawdzanie aktualizacji: %1").arg(URL));
+    m_reply = m_network.get(request(QUrl(URL)));
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        m_controlBytes += m_reply->readAll();
+        if (m_controlBytes.size() > updatecontrol::maximumSize) {
+            log(QStringLiteral("Plik kontrolny za duży"));
+            finishCheck(CheckResult::NoUpdateOnServer);
+        }
+    });
+    connect(m_reply, &QNetworkReply::finished, this, [this] {
+        QNetworkReply *reply = m_reply;
+        m_controlBytes += reply->readAll();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status != 200) {
+            log(QStringLiteral("Brak pliku kontrolnego: %1").arg(reply->errorString()));
+            finishCheck(CheckResult::NoUpdateOnServer);
+            return;
+        }
+        QString why;
+        const std::optional<UpdateControl> control =
+            updatecontrol::read(m_controlBytes, m_publicKey, versionFormat(), &why);
+        if (!control) {
+            log(QStringLiteral("Plik kontrolny odrzucony: %1").arg(why));
+            finishCheck(CheckResult::NoUpdateOnServer);
+            return;
+        }
+        m_control = *control;
+        const QDateTime installed = installedVersion();
+        log(QStringLiteral("Wersja na serwerze %1, zainstalowana %2")
+                .arg(formatVersion(m_control.version),
+                     installed.isValid() ? formatVersion(installed) : QStringLiteral("nieznana")));
+        // An equal or older version is never offered: a replayed old control
+        // file must not roll the program back.
+        const bool newer = !installed.isValid() || m_control.version > installed;
+        finishCheck(newer ? CheckResult::NewVersion : CheckResult::NoNewVersion);
+    });
+}
+
+void WebUpdate::finishCheck(CheckResult result)
+{
+    dropReply();
+    m_result = result;
+    emit checkFinished(result);
+}
+
+void WebUpdate::startDownload(const QList<UpdateFile> &files)
+{
+    cancel();
+    m_queue = files;
+    m_staged.clear();
+    m_doneBytes = 0;
+    m_totalBytes = 0;
+    m_restartNeeded = false;
+    for (const UpdateFile &f : files)
+        m_totalBytes += f.size;
+    m_downloading = true;
+    log(QStringLiteral("Pobieranie %1 plików").arg(files.size()));
+    fetchNextFile();
+}
+
+void WebUpdate::fetchNextFile()
+{
+    if (m_staged.size() == size_t(m_queue.size())) {
+        installStaged();
+        return;
+    }
+    const UpdateFile &file = m_queue.at(qsizetype(m_staged.size()));
+    // Names are checked when the control file is read; checked again here
+    // because this is where a path is made from them.
+    if (!updatecontrol::isSafeName(file.name)) {
+        failDownload(QStringLiteral("niedozwolona nazwa %1").arg(file.name));
+        return;
+    }
+    const QString target = targetPath(file.name);
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        failDownload(QStringLiteral("nie można utworzyć folderu %1").arg(folder));
+        return;
+    }
+    // Staged beside its target so that installing is a rename on one disk.
+    m_current = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".wupdate-XXXXXX")));
+    if (!m_current->open()) {
+        failDownload(QStringLiteral("nie można zapisać w %1").arg(folder));
+        return;
+    }
+    m_hash.reset();
+    m_received = 0;
+    emitProgress();
+    log(QStringLiteral("Pobieranie %1").arg(fileAddress(file.name).toString()));
+    m_reply = m_network.get(request(fileAddress(file.name)));
+    connect(m_reply, &QNetworkReply::readyRead, this, &WebUpdate::onFileData);
+    connect(m_reply, &QNetworkReply::finished, this, &WebUpdate::onFileFinished);
+}
+
+void WebUpdate::onFileData()
+{
+    const UpdateFile &file = m_queue.at(qsizetype(m_staged.size()));
+    const QByteArray chunk = m_reply->readAll();
+    m_received += chunk.size();
+    if (m_received > file.size) {
+        failDownload(QStringLiteral("%1 jest większy niż podano").arg(file.name));
+        return;
+    }
+    if (m_current->write(chunk) != chunk.size()) {
+        failDownload(QStringLiteral("błąd zapisu %1").arg(m_current->fileName()));
+        return;
+    }
+    m_hash.addData(chunk);
+    emitProgress();
+}
+
+void WebUpdate::onFileFinished()
+{
+    if (m_reply && m_reply->bytesAvailable() > 0)
+        onFileData();
+    if (!m_reply)
+        return; // failed while reading the tail
+    const UpdateFile &file = m_queue.at(qsizetype(m_staged.size()));
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_reply->error() != QNetworkReply::NoError || status != 200) {
+        failDownload(QStringLiteral("%1: %2").arg(file.name, m_reply->errorString()));
+        return;
+    }
+    if (m_received != file.size) {
+        failDownload(QStringLiteral("%1: rozmiar %2 zamiast %3").arg(file.name).arg(m_received).arg(file.size));
+        return;
+    }
+    if (m_hash.result() != file.sha256) {
+        failDownload(QStringLiteral("%1: skrót SHA-256 nie zgadza się").arg(file.name));
+        return;
+    }
+    if (!m_current->flush()) {
+        failDownload(QStringLiteral("błąd zapisu %1").arg(m_current->fileName()));
+        return;
+    }
+    m_current->close();
+    m_reply->deleteLater();
+    m_reply = nullptr;
+    m_doneBytes += file.size;
+    m_staged.push_back({file, std::move(m_current)});
+    fetchNextFile();
+}
+
+void WebUpdate::installStaged()
+{
+    for (Staged &s : m_staged) {
+        QString why;
+        if (!fileinstall::replace(s.temp->fileName(), targetPath(s.file.name), &why)) {
+            // Files installed so far stay; the version is not recorded, so the
+            // next check offers the whole update again.
+            failDownload(QStringLiteral("nie można zastąpić %1: %2").arg(s.file.name, why));
+            return;
+        }
+        s.temp->setAutoRemove(false);
+        const QString suffix = QFileInfo(s.file.name).suffix().toLower();
+        if (suffix == QLatin1String("exe") || suffix == QLatin1String("dll"))
+            m_restartNeeded = true;
+        log(QStringLiteral("Zainstalowano %1").arg(s.file.name));
+    }
+    m_staged.clear();
+    if (!writeVersionFile(m_control.version))
+        log(QStringLiteral("Nie można zapisać %1").arg(versionFilePath()));
+    m_downloading = false;
+    log(QStringLiteral("Aktualizacja zakończona"));
+    emit downloadFinished(true);
+}
+
+void WebUpdate::failDownload(const QString &reason)
+{
+    log(QStringLiteral("Pobieranie nieudane: %1").arg(reason));
+    dropReply();
+    m_current.reset();
+    m_staged.clear(); // temporary files remove themselves
+    m_downloading = false;
+    emit downloadFinished(false);
+}
+
+void WebUpdate::emitProgress()
+{
+    const UpdateFile &file = m_queue.at(qsizetype(m_staged.size()));
+    emit fileProgress(percent(m_received, file.size));
+    emit totalProgress(percent(m_doneBytes + m_received, m_totalBytes));
+}
+
+void WebUpdate::cancel()
+{
+    if (m_reply)
+        log(QStringLiteral("Przerwano"));
+    dropReply();
+    m_current.reset();
+    m_staged.clear();
+    m_downloading = false;
+}
