@@ -2,8 +2,9 @@
 
 #include <QWidget>
 
-class Tfdb;
+class DBGrid;
 class Takta;
+class Tfdb;
 
 // Content page 3 (TabSheet4): personnel files.
 class PersonnelPage : public QWidget
@@ -11,4 +12,16 @@ class PersonnelPage : public QWidget
     Q_OBJECT
 public:
     PersonnelPage(Tfdb &fdb, Takta &akta, QWidget *parent = nullptr);
+
+public slots:
+    void AdvGlowButton15Click(); // add personnel file
+    void AdvGlowButton17Click(); // edit personnel file
+    void AdvGlowButton16Click(); // delete personnel file
+    void AdvGlowButton19Click(); // print the list
+    void DBGrid5DblClick();
+
+private:
+    Tfdb &m_fdb;
+    Takta &m_akta;
+    DBGrid *m_grid;
 };

@@ -1,7 +1,248 @@
 #include "registers/takta.h"
 
-Takta::Takta(Tfdb &fdb, QWidget *parent) : QDialog(parent), m_fdb(fdb)
+#include "data/boundcontrols.h"
+#include "data/dbgrid.h"
+#include "data/idcounter.h"
+#include "data/tfdb.h"
+#include "registers/detailrows.h"
+#include "registers/fieldgrid.h"
+#include "registers/tzatrud.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+DBEdit *boundEdit(DataSource *src, const char *field)
+{
+    auto *e = new DBEdit(src, QLatin1String(field));
+    e->setObjectName(QLatin1String(field));
+    return e;
+}
+
+DBMemo *boundMemo(DataSource *src, const char *field)
+{
+    auto *m = new DBMemo(src, QLatin1String(field));
+    m->setObjectName(QLatin1String(field));
+    return m;
+}
+
+QPushButton *button(const QString &caption, const char *name)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QWidget *tab(const char *name, QLayout *content, bool stretchBelow)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(content);
+    if (stretchBelow)
+        layout->addStretch();
+    return page;
+}
+
+QWidget *memoTab(const char *name, DBMemo *memo)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(memo);
+    return page;
+}
+
+} // namespace
+
+Takta::Takta(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
     setObjectName(QStringLiteral("akta"));
     setWindowTitle(QStringLiteral("Akta osobowe"));
+
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(basicTab(), QStringLiteral("Dane podstawowe"));
+    m_pages->addTab(employmentTab(), QStringLiteral("Zatrudnienie"));
+    m_pages->addTab(educationTab(), QStringLiteral("Edukacja"));
+    m_pages->addTab(militaryTab(), QStringLiteral("Wojsko"));
+    m_pages->addTab(otherTab(), QStringLiteral("Inne"));
+
+    QPushButton *ok = button(QStringLiteral("Ok"), "AdvGlowButton2");
+    QPushButton *cancel = button(QStringLiteral("Anuluj"), "AdvGlowButton1");
+    connect(ok, &QPushButton::clicked, this, &Takta::AdvGlowButton2Click);
+    connect(cancel, &QPushButton::clicked, this, &Takta::AdvGlowButton1Click);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    layout->addLayout(buttons);
+    resize(860, 420);
+}
+
+QWidget *Takta::basicTab()
+{
+    DataSource *src = &m_fdb.Datakta;
+    auto *born = new DBDateEdit(src, QStringLiteral("DATAURODZ"));
+    born->setObjectName(QStringLiteral("DATAURODZ"));
+
+    auto *grid = new FieldGrid(3);
+    grid->addFields({{QStringLiteral("Nazwisko, imię (imiona)"), boundEdit(src, "NAZWISKOIMIE")}});
+    grid->addFields({{QStringLiteral("Nazwisko rodowe"), boundEdit(src, "NAZWISKOROD")},
+                     {QStringLiteral("Imiona rodziców"), boundEdit(src, "IMIONARODZ")},
+                     {QStringLiteral("Nazwisko rodowe matki"), boundEdit(src, "NAZWISKORODMATKI")}});
+    grid->addFields({{QStringLiteral("Data urodzenia"), born},
+                     {QStringLiteral("Miejsce urodzenia"), boundEdit(src, "MIEJSCEURODZ")},
+                     {QStringLiteral("Obywatelstwo"), boundEdit(src, "OBYWATELSTWO")}});
+    grid->addFields({{QStringLiteral("NIP"), boundEdit(src, "NIP")},
+                     {QStringLiteral("PESEL"), boundEdit(src, "PESEL")},
+                     {QStringLiteral("Miejsce zameldowania"), boundEdit(src, "MIEJSCEZAMELD")}});
+    grid->addFields({{QStringLiteral("Telefon"), boundEdit(src, "TELEFON")},
+                     {QStringLiteral("Fax"), boundEdit(src, "FAX")},
+                     {QStringLiteral("Email"), boundEdit(src, "EMAIL")}});
+    grid->addFields({{QStringLiteral("Seria dowodu osobistego"), boundEdit(src, "SERIADOW")},
+                     {QStringLiteral("Nr dowodu osobistego"), boundEdit(src, "NRDOW")}});
+    return tab("TabSheet1", grid, true);
+}
+
+QWidget *Takta::employmentTab()
+{
+    QPushButton *add = button(QStringLiteral("Dodaj "), "AdvGlowButton15");
+    QPushButton *edit = button(QStringLiteral("Edytuj"), "AdvGlowButton17");
+    QPushButton *remove = button(QStringLiteral("Usuń "), "AdvGlowButton16");
+    connect(add, &QPushButton::clicked, this, &Takta::AdvGlowButton15Click);
+    connect(edit, &QPushButton::clicked, this, &Takta::AdvGlowButton17Click);
+    connect(remove, &QPushButton::clicked, this, &Takta::AdvGlowButton16Click);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(add);
+    bar->addWidget(edit);
+    bar->addWidget(remove);
+    bar->addStretch();
+
+    m_employment = new DBGrid(&m_fdb.Datazatr,
+                              {{QStringLiteral("PRACODAWCA"), {}},
+                               {QStringLiteral("STANOWISKO"), {}},
+                               {QStringLiteral("OD"), {}},
+                               {QStringLiteral("DOZAT"), QStringLiteral("DO")}});
+    m_employment->setObjectName(QStringLiteral("DBGrid1"));
+    m_employment->setCellEditing(true);
+
+    auto *content = new QVBoxLayout;
+    content->addLayout(bar);
+    content->addWidget(m_employment);
+    return tab("TabSheet2", content, false);
+}
+
+QWidget *Takta::educationTab()
+{
+    DataSource *src = &m_fdb.Datakta;
+    auto *grid = new FieldGrid(2);
+    grid->addFields({{QStringLiteral("Wykształcenie"), boundEdit(src, "WYKSZTAUCENIE")}});
+    grid->addFields({{QStringLiteral("Nazwa szkoły i rok jej ukończenia"), boundEdit(src, "NAZWASZKOLY")}});
+    grid->addFields({{QStringLiteral("Zawód"), boundEdit(src, "ZAWOD")},
+                     {QStringLiteral("Specjalność"), boundEdit(src, "SPECJALNOSC")}});
+    grid->addFields({{QStringLiteral("Stopień"), boundEdit(src, "STOPIEN")},
+                     {QStringLiteral("Tytuł zawodowy - naukowy"), boundEdit(src, "TYTUL")}});
+
+    // Created once and never reset, so it reopens on the sub-tab last shown.
+    auto *inner = new QTabWidget;
+    inner->setObjectName(QStringLiteral("PageControl2"));
+    inner->addTab(tab("TabSheet6", grid, true), QStringLiteral("Wykształcenie"));
+    inner->addTab(memoTab("TabSheet7", boundMemo(src, "WYKSZTUZUP")),
+                  QStringLiteral("Wykształcenie uzupełniające"));
+    inner->addTab(memoTab("TabSheet8", boundMemo(src, "KURSY")), QStringLiteral("Kursy"));
+    inner->addTab(memoTab("TabSheet9", boundMemo(src, "STUDIAPOD")), QStringLiteral("Studia podyplomowe"));
+
+    auto *content = new QVBoxLayout;
+    content->addWidget(inner);
+    return tab("TabSheet3", content, false);
+}
+
+QWidget *Takta::militaryTab()
+{
+    DataSource *src = &m_fdb.Datakta;
+    auto *grid = new FieldGrid(2);
+    grid->addFields({{QStringLiteral("Stosunek do powszechnego obowiązku obrony"), boundEdit(src, "STOSUNEKDOWOJSKA")},
+                     {QStringLiteral("Stopień wojskowy"), boundEdit(src, "STOPIENWOJ")}});
+    grid->addFields({{QStringLiteral("Numer specjalności wojskowej"), boundEdit(src, "NUMSPECWOJ")},
+                     {QStringLiteral("Przynależność ewidencyjna do WKU"), boundEdit(src, "WKU")}});
+    grid->addFields({{QStringLiteral("Numer książeczki wojskowej"), boundEdit(src, "NRKSWOJ")},
+                     {QStringLiteral("Przydział mobilizacyjny do sił zbrojnych RP"), boundEdit(src, "PRZYDZIALMOB")}});
+    return tab("TabSheet4", grid, true);
+}
+
+QWidget *Takta::otherTab()
+{
+    auto *grid = new FieldGrid(1);
+    grid->addFields({{QStringLiteral("Osoba, którą należy zawiadomić w razie wypadku"),
+                      boundEdit(&m_fdb.Datakta, "OSOBADOWYP")}});
+    return tab("TabSheet5", grid, true);
+}
+
+void Takta::showOnFirstTab()
+{
+    m_pages->setCurrentIndex(0);
+    exec();
+}
+
+void Takta::AdvGlowButton2Click()
+{
+    detailrows::finishRowEdit(m_fdb.adzatr);
+    m_fdb.adakta.applyUpdates(-1);
+    idcounter::advance(m_fdb.adid);
+    detailrows::applyEmploymentFilter(m_fdb.adakta, m_fdb.adzatr);
+    closeDialog();
+}
+
+void Takta::AdvGlowButton1Click()
+{
+    detailrows::finishRowEdit(m_fdb.adzatr);
+    const bool wasNew = m_fdb.adakta.state() == Dataset::State::Insert;
+    const qint64 id = m_fdb.adakta.fieldValue(QStringLiteral("id")).toLongLong();
+    m_fdb.adakta.cancel();
+    // Rows added to an abandoned new file would otherwise wait under an id
+    // that the counter hands out again to the next file.
+    if (wasNew && id > 0 && !detailrows::masterHolds(m_fdb.adakta, id))
+        detailrows::removeRowsOf(m_fdb.adzatr, QStringLiteral("id"), id);
+    closeDialog();
+}
+
+void Takta::AdvGlowButton15Click()
+{
+    detailrows::finishRowEdit(m_fdb.adzatr);
+    m_fdb.adzatr.insert();
+    m_fdb.adzatr.setFieldValue(QStringLiteral("id"), m_fdb.adakta.fieldValue(QStringLiteral("id")));
+    m_zatrud->exec();
+}
+
+void Takta::AdvGlowButton17Click()
+{
+    detailrows::finishRowEdit(m_fdb.adzatr);
+    if (m_fdb.adzatr.recordCount() < 1)
+        return;
+    m_fdb.adzatr.edit();
+    m_zatrud->exec();
+}
+
+void Takta::AdvGlowButton16Click()
+{
+    detailrows::finishRowEdit(m_fdb.adzatr);
+    if (m_fdb.adzatr.recordCount() < 1)
+        return;
+    m_fdb.adzatr.deleteRow();
+    m_fdb.adzatr.applyUpdates(-1);
+}
+
+void Takta::showEvent(QShowEvent *event)
+{
+    RecordDialog::showEvent(event);
+    centreOnScreen(this);
 }

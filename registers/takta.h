@@ -1,11 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "registers/recorddialog.h"
 
+class DBGrid;
+class QTabWidget;
 class Tfdb;
 class Tzatrud;
 
-class Takta : public QDialog
+// The personnel file dialog. The employment rows on its "Zatrudnienie" tab
+// are stored on their own, at each row's "Ok" or when the grid leaves an
+// edited row, independently of the file's "Ok" or "Anuluj".
+class Takta : public RecordDialog
 {
     Q_OBJECT
 public:
@@ -13,7 +18,28 @@ public:
     // zatrud is created after akta, so it is handed over once both exist.
     void setEmploymentDialog(Tzatrud *zatrud) { m_zatrud = zatrud; }
 
+    // The page's commands always open the file on "Dane podstawowe".
+    void showOnFirstTab();
+
+public slots:
+    void AdvGlowButton2Click();  // Ok
+    void AdvGlowButton1Click();  // Anuluj
+    void AdvGlowButton15Click(); // add employment row
+    void AdvGlowButton17Click(); // edit employment row
+    void AdvGlowButton16Click(); // delete employment row
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    QWidget *basicTab();
+    QWidget *employmentTab();
+    QWidget *educationTab();
+    QWidget *militaryTab();
+    QWidget *otherTab();
+
     Tfdb &m_fdb;
     Tzatrud *m_zatrud = nullptr;
+    QTabWidget *m_pages = nullptr;
+    DBGrid *m_employment = nullptr;
 };

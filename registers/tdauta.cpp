@@ -1,7 +1,185 @@
 #include "registers/tdauta.h"
 
-Tdauta::Tdauta(Tfdb &fdb, QWidget *parent) : QDialog(parent), m_fdb(fdb)
+#include "data/boundcontrols.h"
+#include "data/idcounter.h"
+#include "data/tfdb.h"
+#include "registers/detailrows.h"
+#include "registers/fieldgrid.h"
+#include "registers/policieswidget.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Field
+{
+    const char *caption;
+    const char *column;
+};
+
+// A framed group of captioned fields; "DATAREJ" is the one date among them.
+QGroupBox *group(DataSource *src, const char *title, std::initializer_list<Field> fields)
+{
+    auto *box = new QGroupBox(QString::fromUtf8(title));
+    auto *form = new QFormLayout(box);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const Field &f : fields) {
+        const QString column = QLatin1String(f.column);
+        QWidget *editor = column == QLatin1String("DATAREJ")
+                              ? static_cast<QWidget *>(new DBDateEdit(src, column))
+                              : static_cast<QWidget *>(new DBEdit(src, column));
+        editor->setObjectName(column);
+        form->addRow(QString::fromUtf8(f.caption), editor);
+    }
+    return box;
+}
+
+QWidget *page(const char *name)
+{
+    auto *w = new QWidget;
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+} // namespace
+
+Tdauta::Tdauta(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
     setObjectName(QStringLiteral("dauta"));
     setWindowTitle(QStringLiteral("Samochody"));
+
+    m_policies = new PoliciesWidget(fdb);
+    m_policies->setObjectName(QStringLiteral("AdvOfficePage4"));
+
+    // Created once and never reset, so it reopens on the page last shown.
+    auto *pager = new QTabWidget;
+    pager->setObjectName(QStringLiteral("AdvOfficePager1"));
+    pager->addTab(generalPage(), QStringLiteral("Ogólne"));
+    pager->addTab(technicalPage(), QStringLiteral("Dane techniczne"));
+    pager->addTab(remarksPage(), QStringLiteral("Uwagi"));
+    pager->addTab(m_policies, QStringLiteral("Ubezpieczenia/Winiety"));
+
+    auto *ok = new QPushButton(QStringLiteral("Ok"));
+    ok->setObjectName(QStringLiteral("AdvGlowButton25"));
+    auto *cancel = new QPushButton(QStringLiteral("Anuluj"));
+    cancel->setObjectName(QStringLiteral("AdvGlowButton26"));
+    connect(ok, &QPushButton::clicked, this, &Tdauta::AdvGlowButton25Click);
+    connect(cancel, &QPushButton::clicked, this, &Tdauta::AdvGlowButton26Click);
+
+    auto *bar = new QFrame;
+    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->addStretch();
+    barLayout->addWidget(ok);
+    barLayout->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pager);
+    layout->addWidget(bar);
+    resize(760, 520);
+}
+
+QWidget *Tdauta::generalPage()
+{
+    DataSource *src = &m_fdb.Dataauta;
+    auto *left = new QVBoxLayout;
+    left->addWidget(group(src, "Identyfikacja",
+                          {{"Nr rejestracyjny", "NRREJ"},
+                           {"Nr rej. wewn.", "NRREJWEW"},
+                           {"Marka", "MARKA"},
+                           {"Typ", "TYP"},
+                           {"Przeznaczenie", "PRZEZNACZENIE"}}));
+    left->addWidget(group(src, "Dane szczegółowe",
+                          {{"Nr silnika", "NRSIL"},
+                           {"Nr fabr. nadwozia", "NRNAD"},
+                           {"Nr inwentarzowy", "NRINW"},
+                           {"Nr dow. rejestr.", "NRDOW"},
+                           {"Nr karty pojazdu", "NRKARTY"},
+                           {"Rok produkcji", "ROKPR"},
+                           {"Data rejestracji", "DATAREJ"},
+                           {"Kolor nadwozia", "KOLOR"}}));
+    left->addStretch();
+
+    QWidget *w = page("AdvOfficePage1");
+    auto *layout = new QHBoxLayout(w);
+    layout->addLayout(left, 1);
+    layout->addStretch(1);
+    return w;
+}
+
+QWidget *Tdauta::technicalPage()
+{
+    DataSource *src = &m_fdb.Dataauta;
+    auto *left = new QVBoxLayout;
+    left->addWidget(group(src, "Masy",
+                          {{"Dop. masa całk.", "DOPMASA"},
+                           {"Masa własna", "MASAWL"},
+                           {"Ładowność", "LADOWNOSC"},
+                           {"Udźwig", "UDZWIG"}}));
+    left->addWidget(group(src, "Inne",
+                          {{"Rodzaj opon przód", "RODZAJOPP"},
+                           {"Rodzaj opon tył", "RODZOPT"},
+                           {"Pojemność silnika", "POJEMNOSC"},
+                           {"Liczba pasażerów", "LICZPAS"}}));
+    left->addStretch();
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(group(src, "Paliwo", {{"Rodzaj paliwa", "RODZPAL"}, {"Spalanie", "SPALANIE"}}));
+    right->addStretch();
+
+    QWidget *w = page("AdvOfficePage2");
+    auto *layout = new QHBoxLayout(w);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
+    return w;
+}
+
+QWidget *Tdauta::remarksPage()
+{
+    auto *memo = new DBMemo(&m_fdb.Dataauta, QStringLiteral("UWAGI"));
+    memo->setObjectName(QStringLiteral("UWAGI"));
+    QWidget *w = page("AdvOfficePage3");
+    auto *layout = new QVBoxLayout(w);
+    layout->addWidget(memo);
+    return w;
+}
+
+void Tdauta::showForCurrentVehicle()
+{
+    m_policies->showVehicle(m_fdb.adauta.fieldValue(QStringLiteral("id")).toLongLong());
+    exec();
+}
+
+void Tdauta::AdvGlowButton25Click()
+{
+    m_policies->finishEdits();
+    m_fdb.adauta.applyUpdates(-1);
+    idcounter::advance(m_fdb.adid);
+    closeDialog();
+}
+
+void Tdauta::AdvGlowButton26Click()
+{
+    m_policies->finishEdits();
+    const bool wasNew = m_fdb.adauta.state() == Dataset::State::Insert;
+    const qint64 id = m_fdb.adauta.fieldValue(QStringLiteral("id")).toLongLong();
+    m_fdb.adauta.cancel();
+    // Policies of an abandoned new vehicle would pass to the next vehicle,
+    // which receives the same id from the counter.
+    if (wasNew && id > 0 && !detailrows::masterHolds(m_fdb.adauta, id))
+        m_policies->removeVehicle(id);
+    closeDialog();
+}
+
+void Tdauta::showEvent(QShowEvent *event)
+{
+    RecordDialog::showEvent(event);
+    centreOnScreen(this);
 }

@@ -1,15 +1,32 @@
 #pragma once
 
-#include <QDialog>
+#include "registers/recorddialog.h"
 
+class PoliciesWidget;
 class Tfdb;
 
-class Tdauta : public QDialog
+// The vehicle dialog; it keeps the page last shown.
+class Tdauta : public RecordDialog
 {
     Q_OBJECT
 public:
     explicit Tdauta(Tfdb &fdb, QWidget *parent = nullptr);
 
+    // Shows the dialog modally for adauta's current row, its policies included.
+    void showForCurrentVehicle();
+
+public slots:
+    void AdvGlowButton25Click(); // Ok
+    void AdvGlowButton26Click(); // Anuluj
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    QWidget *generalPage();
+    QWidget *technicalPage();
+    QWidget *remarksPage();
+
     Tfdb &m_fdb;
+    PoliciesWidget *m_policies = nullptr;
 };

@@ -1,7 +1,118 @@
 #include "registers/tdkontr.h"
 
-Tdkontr::Tdkontr(Tfdb &fdb, QWidget *parent) : QDialog(parent), m_fdb(fdb)
+#include "data/boundcontrols.h"
+#include "data/tfdb.h"
+#include "registers/fieldgrid.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// True when none of the columns holds any text: such a new contractor is
+// not worth a row, even if something was typed and erased again.
+bool rowIsBlank(const Dataset &ds, const QStringList &columns)
+{
+    for (const QString &column : columns) {
+        const QVariant value = ds.fieldValue(column);
+        if (!value.isNull() && !value.toString().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Tdkontr::Tdkontr(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
     setObjectName(QStringLiteral("dkontr"));
     setWindowTitle(QStringLiteral("Kontrahenci"));
+
+    auto *pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    pages->addTab(detailsTab(), QStringLiteral("Dane kontrahenta"));
+    pages->addTab(notesTab(), QStringLiteral("Notatki"));
+
+    auto *ok = new QPushButton(QStringLiteral("Ok"));
+    ok->setObjectName(QStringLiteral("AdvGlowButton2"));
+    auto *cancel = new QPushButton(QStringLiteral("Anuluj"));
+    cancel->setObjectName(QStringLiteral("AdvGlowButton1"));
+    connect(ok, &QPushButton::clicked, this, &Tdkontr::AdvGlowButton2Click);
+    connect(cancel, &QPushButton::clicked, this, &Tdkontr::AdvGlowButton1Click);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addLayout(buttons);
+    resize(640, 340);
+}
+
+QWidget *Tdkontr::detailsTab()
+{
+    auto edit = [this](const char *field) {
+        auto *e = new DBEdit(&m_fdb.DataKONTR, QLatin1String(field));
+        e->setObjectName(QLatin1String(field));
+        m_boundColumns << QLatin1String(field);
+        return e;
+    };
+    DBEdit *postCode = edit("KOD");
+    postCode->setMaximumWidth(90);
+
+    auto *grid = new FieldGrid(2);
+    grid->addFields({{QStringLiteral("Nazwa firmy"), edit("NAZWA")}});
+    grid->addFields({{QStringLiteral("Ulica"), edit("ULICA")}});
+    grid->addFields({{QStringLiteral("Kod"), postCode}, {QStringLiteral("Miejscowość"), edit("MIASTO")}});
+    grid->addFields({{QStringLiteral("NIP"), edit("NUP")}, {QStringLiteral("Regon"), edit("REGON")}});
+    grid->addFields({{QStringLiteral("Bank"), edit("BANK")}, {QStringLiteral("Nr rachunku"), edit("NRRACH")}});
+    grid->addFields({{QStringLiteral("Telefon"), edit("TELEFON")}, {QStringLiteral("Fax"), edit("FAX")}});
+    grid->addFields({{QStringLiteral("Strona www"), edit("WWW")}, {QStringLiteral("Email"), edit("EMAIL")}});
+
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *Tdkontr::notesTab()
+{
+    auto *memo = new DBMemo(&m_fdb.DataKONTR, QStringLiteral("NOTATKI"));
+    memo->setObjectName(QStringLiteral("NOTATKI"));
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_boundColumns << QStringLiteral("NOTATKI");
+
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet2"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(memo);
+    return page;
+}
+
+void Tdkontr::AdvGlowButton2Click()
+{
+    Dataset &ds = m_fdb.adkontr;
+    if (ds.state() == Dataset::State::Insert && rowIsBlank(ds, m_boundColumns))
+        ds.cancel();
+    else
+        ds.applyUpdates(-1);
+    closeDialog();
+}
+
+void Tdkontr::AdvGlowButton1Click()
+{
+    m_fdb.adkontr.cancel();
+    closeDialog();
+}
+
+void Tdkontr::showEvent(QShowEvent *event)
+{
+    RecordDialog::showEvent(event);
+    centreOnScreen(this);
 }

@@ -1,14 +1,23 @@
 #pragma once
 
-#include <QDialog>
+#include "registers/recorddialog.h"
 
 class Tfdb;
 
-class Tzatrud : public QDialog
+// Edits one employment row of the personnel file open in akta; the row is
+// written at its own "Ok", whatever becomes of the file.
+class Tzatrud : public RecordDialog
 {
     Q_OBJECT
 public:
     explicit Tzatrud(Tfdb &fdb, QWidget *parent = nullptr);
+
+public slots:
+    void AdvGlowButton1Click(); // Ok
+    void AdvGlowButton2Click(); // Anuluj
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     Tfdb &m_fdb;

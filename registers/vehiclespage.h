@@ -2,13 +2,26 @@
 
 #include <QWidget>
 
-class Tfdb;
+class DBGrid;
 class Tdauta;
+class Tfdb;
 
-// Content page 7 (TabSheet8): vehicles.
+// Content page 7 (TabSheet8): vehicles. A double-click on the list has no command.
 class VehiclesPage : public QWidget
 {
     Q_OBJECT
 public:
     VehiclesPage(Tfdb &fdb, Tdauta &dauta, QWidget *parent = nullptr);
+
+public slots:
+    void AdvGlowButton40Click(); // add vehicle
+    void AdvGlowButton42Click(); // edit vehicle
+    void AdvGlowButton41Click(); // delete vehicle
+
+private:
+    bool listIsEmpty();
+
+    Tfdb &m_fdb;
+    Tdauta &m_dauta;
+    DBGrid *m_grid;
 };

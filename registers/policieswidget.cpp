@@ -1,0 +1,118 @@
+#include "registers/policieswidget.h"
+
+#include "data/dbgrid.h"
+#include "data/tfdb.h"
+#include "registers/detailrows.h"
+#include "registers/policydelegate.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString vehicleColumn = QStringLiteral("IDAUTA");
+
+struct TableLayout
+{
+    const char *label;
+    Dataset Tfdb::*dataset;
+    DataSource Tfdb::*source;
+    // The four tables name the same four values differently.
+    const char *validUntil;
+    const char *insurer;
+    const char *number;
+    const char *value;
+};
+
+const TableLayout tables[] = {
+    {"OC", &Tfdb::adoc, &Tfdb::Dataoc, "WAZNADO", "UBEZPIECZYCIEL", "NRPOLISY", "WART"},
+    {"AC", &Tfdb::adac, &Tfdb::Dataac, "WAZNA", "UBEZP", "NR", "WART"},
+    {"NW", &Tfdb::adnw, &Tfdb::Datanw, "WAZNA", "UBEZP", "NRPOLISY", "WARTOSC"},
+    {"Wineta", &Tfdb::adwin, &Tfdb::Datawin, "WAZNA", "UBEZP", "NRPOLISY", "WARTOSC"},
+};
+
+} // namespace
+
+PoliciesWidget::PoliciesWidget(Tfdb &fdb, QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QGridLayout(this);
+    int place = 0;
+    for (const TableLayout &t : tables) {
+        const QString label = QLatin1String(t.label);
+        Dataset *ds = &(fdb.*t.dataset);
+        auto *grid = new DBGrid(&(fdb.*t.source),
+                                {{QLatin1String(t.validUntil), QStringLiteral("Ważna do")},
+                                 {QLatin1String(t.insurer), QStringLiteral("Ubezpieczyciel")},
+                                 {QLatin1String(t.number), QStringLiteral("Nr polisy")},
+                                 {QLatin1String(t.value), QStringLiteral("Wartość")}});
+        grid->setObjectName(QStringLiteral("DBGrid") + label);
+        grid->setCellEditing(true);
+        grid->setItemDelegate(new PolicyDelegate(ds, QLatin1String(t.validUntil), grid));
+        const Policy policy{ds, grid};
+        m_policies.push_back(policy);
+
+        auto *add = new QPushButton(QStringLiteral("Dodaj "));
+        add->setObjectName(QStringLiteral("Dodaj") + label);
+        auto *remove = new QPushButton(QStringLiteral("Usuń "));
+        remove->setObjectName(QStringLiteral("Usun") + label);
+        connect(add, &QPushButton::clicked, this, [this, policy] { addPolicy(policy); });
+        connect(remove, &QPushButton::clicked, this, [this, policy] { deletePolicy(policy); });
+
+        auto *bar = new QHBoxLayout;
+        bar->addWidget(add);
+        bar->addWidget(remove);
+        bar->addStretch();
+
+        auto *box = new QGroupBox(label);
+        box->setObjectName(QStringLiteral("Group") + label);
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->addWidget(grid);
+        boxLayout->addLayout(bar);
+        layout->addWidget(box, place / 2, place % 2);
+        ++place;
+    }
+}
+
+void PoliciesWidget::showVehicle(qint64 vehicleId)
+{
+    m_vehicleId = vehicleId;
+    for (const Policy &p : m_policies) {
+        detailrows::finishRowEdit(*p.dataset);
+        detailrows::filterTo(*p.dataset, vehicleColumn, vehicleId);
+    }
+}
+
+void PoliciesWidget::finishEdits()
+{
+    for (const Policy &p : m_policies)
+        detailrows::finishRowEdit(*p.dataset);
+}
+
+void PoliciesWidget::removeVehicle(qint64 vehicleId)
+{
+    for (const Policy &p : m_policies)
+        detailrows::removeRowsOf(*p.dataset, vehicleColumn, vehicleId);
+}
+
+// The new policy is stored at once with only its vehicle, so that it stays
+// tied to the vehicle whatever the user types into its cells afterwards.
+void PoliciesWidget::addPolicy(const Policy &policy)
+{
+    detailrows::finishRowEdit(*policy.dataset);
+    policy.dataset->insert();
+    policy.dataset->setFieldValue(vehicleColumn, m_vehicleId);
+    policy.dataset->applyUpdates(-1);
+    policy.grid->setFocus();
+}
+
+void PoliciesWidget::deletePolicy(const Policy &policy)
+{
+    detailrows::finishRowEdit(*policy.dataset);
+    if (policy.dataset->recordCount() < 1)
+        return;
+    policy.dataset->deleteRow();
+    policy.dataset->applyUpdates(-1);
+}

@@ -1,0 +1,28 @@
+#include "registers/policydelegate.h"
+
+#include "data/dataset.h"
+
+PolicyDelegate::PolicyDelegate(Dataset *policies, const QString &validUntilColumn, QObject *parent)
+    : QStyledItemDelegate(parent), m_policies(policies), m_validUntil(validUntilColumn)
+{
+}
+
+bool PolicyDelegate::expiresSoon(const QDate &validUntil, const QDate &today)
+{
+    return validUntil.isValid() && today.daysTo(validUntil) < 30;
+}
+
+bool PolicyDelegate::highlighted(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.row() >= m_policies->recordCount())
+        return false;
+    const QVariant value = m_policies->value(index.row(), m_policies->fieldIndex(m_validUntil));
+    return expiresSoon(value.toDate(), QDate::currentDate());
+}
+
+void PolicyDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (highlighted(index))
+        option->backgroundBrush = QColor(255, 210, 210);
+}
