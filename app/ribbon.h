@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QFrame>
+#include <QIcon>
+#include <QToolButton>
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+class QTabBar;
+
+// A toolbar group of a ribbon page: large buttons over a centred caption.
+class RibbonToolbar : public QFrame
+{
+    Q_OBJECT
+public:
+    RibbonToolbar(const QString &name, const QString &caption, QWidget *parent = nullptr);
+    QToolButton *addButton(const QString &name, const QString &caption, const QIcon &icon);
+
+private:
+    QWidget *m_buttons;
+};
+
+// One page of the ribbon; its toolbars stand left to right.
+class RibbonPage : public QWidget
+{
+    Q_OBJECT
+public:
+    RibbonPage(const QString &name, QWidget *parent = nullptr);
+    // Some pages carry their toolbar on an inner panel without a tab of its own.
+    void setInnerPanel(const QString &name);
+    RibbonToolbar *addToolbar(const QString &name, const QString &caption);
+
+private:
+    QWidget *m_host;
+};
+
+// The tabbed command bar that also serves as the frameless window's title bar:
+// orb, caption, collapse, minimise, maximise and close.
+class Ribbon : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Ribbon(QWidget *parent = nullptr);
+
+    RibbonPage *addPage(const QString &name, const QString &tabCaption);
+    RibbonPage *page(int index) const;
+    int pageCount() const;
+
+    void setPageCaption(int index, const QString &caption);
+    QString pageCaption(int index) const;
+    void setTabVisible(int index, bool visible);
+    bool isTabVisible(int index) const;
+    void setActivePage(int index);
+    int activePage() const;
+
+    void setCaption(const QString &caption);
+    QString caption() const;
+
+    void setCollapsed(bool collapsed);
+    bool isCollapsed() const;
+
+signals:
+    void closeClicked();
+    void minimiseClicked();
+    void maximiseClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QLabel *m_caption;
+    QTabBar *m_tabs;
+    QStackedWidget *m_pages;
+    QToolButton *m_collapse;
+};

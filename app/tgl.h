@@ -1,0 +1,145 @@
+#pragma once
+
+#include "app/editions.h"
+#include "extras/weblinks.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class CatalogPage;
+class ContractorsPage;
+class DeclarationsPage;
+class Desktop;
+class DownloadsPage;
+class EmployeesPage;
+class PersonnelPage;
+class QPushButton;
+class QTabWidget;
+class Ribbon;
+class Takta;
+class Tdauta;
+class Tdkontr;
+class Tdprac;
+class Tfdb;
+class Tinstr;
+class Tl44;
+class Tspozn;
+class Tszukdok;
+class Turlopy1;
+class Tzatrud;
+class UpdateCheck;
+class VehiclesPage;
+class WebCopy;
+class WebPage;
+
+// The ten dialogs, created once at start in this order.
+struct Dialogs
+{
+    Tdprac *dprac = nullptr;
+    Tdkontr *dkontr = nullptr;
+    Tinstr *instr = nullptr;
+    Tszukdok *szukdok = nullptr;
+    Takta *akta = nullptr;
+    Tdauta *dauta = nullptr;
+    Tspozn *spozn = nullptr;
+    Tl44 *l44 = nullptr;
+    Turlopy1 *urlopy1 = nullptr;
+    Tzatrud *zatrud = nullptr;
+};
+
+// The main window: ribbon, content page stack, navigation and start-up.
+class Tgl : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // appDir is where the database files, "Pobrane" and "dodatki" live;
+    // edition is the build's constant (tests pass others).
+    Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidget *parent = nullptr);
+    ~Tgl() override;
+
+    // Builds the content pages over the data module and the dialogs, which
+    // are created after the window.
+    void attach(Tfdb &fdb, const Dialogs &dialogs);
+
+    QString soft;                 // the edition, set by FormShow
+    Ribbon *AdvToolBarPager1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    WebCopy *WebCopy1 = nullptr;
+    QPushButton *Button1 = nullptr;  // never visible: runs the update check
+    QPushButton *Button3 = nullptr;  // never visible, same command
+
+    CatalogPage *catalogPage = nullptr;
+    EmployeesPage *employeesPage = nullptr;
+    ContractorsPage *contractorsPage = nullptr;
+    PersonnelPage *personnelPage = nullptr;
+    DeclarationsPage *declarationsPage = nullptr;
+    WebPage *webPage = nullptr;
+    DownloadsPage *downloadsPage = nullptr;
+    VehiclesPage *vehiclesPage = nullptr;
+
+    // Content page shown by the stack.
+    void showContentPage(int index);
+    int contentPage() const;
+    // The caption of the ribbon's caption bar (the window caption).
+    QString caption() const;
+
+    bool formShown() const { return m_shown; }
+
+public Q_SLOTS:
+    void FormShow();
+    void dodajid();
+
+    // navigation
+    void AdvToolBarButton2Click();
+    void AdvToolBarButton3Click();
+    void AdvToolBarButton1Click();
+    void AdvToolBarButton11Click();
+    void AdvToolBarButton4Click();
+    // documents
+    void AdvToolBarButton12Click();
+    void AdvToolBarButton14Click();
+    void AdvToolBarButton10Click();
+    void AdvToolBarButton9Click();
+    void AdvToolBarButton8Click();
+    void AdvToolBarButton7Click();
+    void AdvToolBarButton6Click();
+    void AdvToolBarButton5Click();
+    void AdvToolBarButton13Click();
+    // web links and tools
+    void AdvGlowButton26Click();
+    void AdvGlowButton27Click();
+    void AdvGlowButton28Click();
+    void AdvGlowButton38Click();
+    void AdvGlowButton29Click();
+    void AdvGlowButton50Click();
+    void AdvGlowButton52Click();
+    void AdvGlowButton53Click();
+    void AdvGlowButton54Click();
+    void AdvGlowButton56Click();
+    void AdvGlowButton36Click();
+    void AdvGlowButton39Click();
+    void AdvGlowButton48Click();
+    void AdvGlowButton37Click();
+    // update
+    void AdvGlowButton45Click();
+    void Button1Click();
+    // caption bar
+    void AdvToolBarPager1CloseButtonClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildRibbon();
+    void applyRibbonProfile(const EditionProfile &profile);
+    void showDeclarationFamily(const QString &label);
+    void openWebLink(weblinks::Link link);
+
+    Desktop &m_desktop;
+    QString m_appDir;
+    QString m_edition;
+    Tfdb *m_fdb = nullptr;
+    Dialogs m_dialogs;
+    UpdateCheck *m_update = nullptr;
+    bool m_shown = false;
+};

@@ -1,0 +1,58 @@
+#include "app/theme.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace theme {
+
+void applySilver(QApplication &app)
+{
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app.setStyle(fusion);
+
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(226, 229, 234));
+    p.setColor(QPalette::WindowText, QColor(25, 30, 40));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(241, 243, 246));
+    p.setColor(QPalette::Button, QColor(216, 220, 226));
+    p.setColor(QPalette::ButtonText, QColor(25, 30, 40));
+    p.setColor(QPalette::Highlight, QColor(96, 130, 182));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    p.setColor(QPalette::Mid, QColor(180, 185, 192));
+    app.setPalette(p);
+
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    f.setStyleHint(QFont::SansSerif);
+    app.setFont(f);
+
+    // The ribbon in a dark grey scheme; toolbars as raised groups with their
+    // captions centred underneath; the register command bars in light blue.
+    app.setStyleSheet(QStringLiteral(R"(
+#AdvToolBarPager1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a4d52, stop:1 #2e3034); }
+#AdvToolBarPager1 #Caption { color: #f0f0f0; font-weight: bold; }
+#AdvToolBarPager1 #CaptionBar QToolButton, #AdvToolBarPager1 #CollapseButton { color: #e8e8e8; border: none; font-size: 12px; }
+#AdvToolBarPager1 #CaptionBar QToolButton:hover, #AdvToolBarPager1 #CollapseButton:hover { background: #5d6168; }
+#AdvToolBarPager1 #CloseButton:hover { background: #c42b1c; }
+#AdvToolBarPager1 QTabBar::tab { color: #e0e0e0; background: transparent; padding: 3px 14px; border: 1px solid transparent; }
+#AdvToolBarPager1 QTabBar::tab:selected { color: #202020; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f5f7, stop:1 #dfe2e6); border: 1px solid #8a8d92; border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px; }
+#AdvToolBarPager1 QTabBar::tab:hover:!selected { color: #ffffff; border: 1px solid #6b6f75; }
+#RibbonPages { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #eef0f3, stop:1 #d3d7dd); border: 1px solid #8a8d92; border-radius: 3px; }
+QFrame[ribbonToolbar="true"] { border-right: 1px solid #b4b9c1; background: transparent; }
+QLabel[ribbonCaption="true"] { color: #3a3f47; padding-bottom: 1px; }
+#RibbonPages QToolButton { color: #1c2430; border: 1px solid transparent; border-radius: 3px; padding: 2px; }
+#RibbonPages QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff6d6, stop:1 #ffd97a); border: 1px solid #d9b45a; }
+#RibbonPages QToolButton:pressed { background: #f9c24f; }
+QWidget[lunaPanel="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3efff, stop:1 #afd2ff); border: 1px solid #6593cf; }
+QTableView { gridline-color: #c9ced6; selection-background-color: #6082b6; }
+QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7f8fa, stop:1 #dde1e6); border: 1px solid #b4b9c1; padding: 2px 4px; }
+QHeaderView::section:hover { background: #fff1c4; }
+)"));
+}
+
+}
