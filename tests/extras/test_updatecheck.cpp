@@ -1,0 +1,374 @@
+#include "extras/updatecheck.h"
+#include "extras/webupdate.h"
+#include "extras/webupdatewizard.h"
+#include "tests/common/recordingdesktop.h"
+#include "tests/extras/loopbackserver.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <openssl/evp.h>
+
+namespace {
+
+using Key = std::shared_ptr<EVP_PKEY>;
+
+Key makeKey()
+{
+    return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), &EVP_PKEY_free);
+}
+
+QString publicHex(const Key &key)
+{
+    unsigned char raw[32];
+    size_t length = sizeof raw;
+    EVP_PKEY_get_raw_public_key(key.get(), raw, &length);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(raw), int(length)).toHex());
+}
+
+QByteArray signature(const Key &key, const QByteArray &message)
+{
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    unsigned char out[64];
+    size_t length = sizeof out;
+    EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get());
+    EVP_DigestSign(context.get(), out, &length, reinterpret_cast<const unsigned char *>(message.constData()),
+                   size_t(message.size()));
+    return QByteArray(reinterpret_cast<const char *>(out), int(length));
+}
+
+QByteArray fileLine(const QString &name, const QByteArray &content)
+{
+    return "file=" + QByteArray::number(content.size()) + ' '
+           + QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex() + ' ' + name.toUtf8() + '\n';
+}
+
+QByteArray signedFile(const Key &key, const QByteArray &body)
+{
+    return body + "signature=" + signature(key, body).toHex() + '\n';
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<brak>");
+}
+
+// Closes every message box over the wizard, keeping their texts; the wizard
+// itself is left alone.
+class MessageBoxWatcher
+{
+public:
+    MessageBoxWatcher()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+const QString edition = QStringLiteral("SELDAR 2015 - DEDORADIZ");
+const QString controlPath = QStringLiteral("/update/sledarprzetargi.txt");
+const QString toolName = QStringLiteral("dodatki/delvo/delvo.exe");
+const QByteArray oldContent = "stara wersja";
+const QString cannotConnect = QStringLiteral("Brak połączenia z serwerem\nbrak aktualizacji na serwerze!");
+
+}
+
+enum class Signing { Good, Tampered, Missing, OtherKey };
+Q_DECLARE_METATYPE(Signing)
+
+class TestUpdateCheck : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void controlFileFollowsTheEdition_data();
+    void controlFileFollowsTheEdition();
+    void checkEndsByStartingTheUpdater_data();
+    void checkEndsByStartingTheUpdater();
+    void licenceWaitsForTheUsersConsent();
+    void wizardLooksAsSet();
+
+private:
+    QString appPath() const { return m_appDir->path(); }
+
+    Key m_key;
+    Key m_otherKey;
+    std::unique_ptr<QTemporaryDir> m_appDir;
+};
+
+void TestUpdateCheck::initTestCase()
+{
+    m_key = makeKey();
+    m_otherKey = makeKey();
+    QVERIFY(m_key && m_otherKey);
+}
+
+void TestUpdateCheck::init()
+{
+    m_appDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_appDir->isValid());
+    writeFile(m_appDir->filePath(QStringLiteral("wersja.txt")), "date=01/03/2015\ntime=10:00\n");
+    writeFile(m_appDir->filePath(toolName), oldContent);
+}
+
+void TestUpdateCheck::controlFileFollowsTheEdition_data()
+{
+    QTest::addColumn<QString>("soft");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("Merovin XQ") << "Merovin XQ" << "/update/merupt.txt";
+    QTest::newRow("Tarkel XQ") << "Tarkel XQ" << "/update/tarupt.txt";
+    QTest::newRow("centrum") << "SELDAR 2015 - CENTRUM DOKUMENTACJI" << "/update/sledarcentrum.txt";
+    QTest::newRow("dedoradiz") << "SELDAR 2015 - DEDORADIZ" << "/update/sledarprzetargi.txt";
+    QTest::newRow("deklaracje") << "SELDAR 2015-DEKLARACJE" << "/update/sledardeklaracje.txt";
+    QTest::newRow("seldar") << "SELDAR 2015" << "/update/sledar.txt";
+    QTest::newRow("transport") << "SELDAR 2015 - TRANSPORT" << "/update/sledartransport.txt";
+    QTest::newRow("wyceny keeps default") << "SELDAR 2015 - WYCENY I KOSZTORYSY" << "/update/tarupt.txt";
+    QTest::newRow("dodatki keeps default") << "SELDAR 2015 - DODATKI" << "/update/tarupt.txt";
+    QTest::newRow("letter case differs") << "Seldar 2015 - Dedoradiz" << "/update/tarupt.txt";
+    QTest::newRow("spacing differs") << "SELDAR 2015 - DEKLARACJE" << "/update/tarupt.txt";
+    QTest::newRow("trailing blank") << "Merovin XQ " << "/update/tarupt.txt";
+}
+
+void TestUpdateCheck::controlFileFollowsTheEdition()
+{
+    QFETCH(QString, soft);
+    QFETCH(QString, path);
+    RecordingDesktop desktop;
+    UpdateCheck check(desktop, appPath(), QStringLiteral("http://aktualizacje.example"), nullptr);
+    check.chooseControlFile(soft);
+    QCOMPARE(check.WebUpdate1()->URL, QStringLiteral("http://aktualizacje.example") + path);
+}
+
+void TestUpdateCheck::checkEndsByStartingTheUpdater_data()
+{
+    QTest::addColumn<QByteArray>("version");   // date and time lines
+    QTest::addColumn<QString>("listedName");   // empty: the control file lists no file
+    QTest::addColumn<QByteArray>("declared");  // content whose size and digest are listed
+    QTest::addColumn<QByteArray>("served");    // empty: the file is not on the server
+    QTest::addColumn<Signing>("signing");
+    QTest::addColumn<bool>("serverUp");
+    QTest::addColumn<QString>("report");       // start of the report page's text
+    QTest::addColumn<QString>("message");      // message box shown, if any
+    QTest::addColumn<bool>("installed");
+
+    const QByteArray newer = "date=15/04/2015\ntime=12:30\n";
+    const QByteArray fresh = "nowa wersja";
+    const QString found = QStringLiteral("Znaleziono nową wersję :\nNowa wersja : 15/04/2015 12:30\n"
+                                         "Aktualna wersja : 01/03/2015 10:00\nDostępna jest nowsza wersja");
+    const QString failed = QStringLiteral("Nie udało sie pobrać aktualizacji");
+
+    QTest::newRow("newer version installed")
+        << newer << toolName << fresh << fresh << Signing::Good << true << found << "" << true;
+    QTest::newRow("same version")
+        << QByteArray("date=01/03/2015\ntime=10:00\n") << toolName << fresh << fresh << Signing::Good << true
+        << "Nie znaleziono nowszej wersji\nAktualna wersja : 01/03/2015 10:00" << "" << false;
+    QTest::newRow("older version is no rollback")
+        << QByteArray("date=20/12/2014\ntime=09:00\n") << toolName << fresh << fresh << Signing::Good << true
+        << "Nie znaleziono nowszej wersji" << "" << false;
+    QTest::newRow("wrong digest")
+        << newer << toolName << QByteArray("NOWA WERSJA") << fresh << Signing::Good << true << found << failed << false;
+    QTest::newRow("more bytes than listed")
+        << newer << toolName << QByteArray("nowa") << fresh << Signing::Good << true << found << failed << false;
+    QTest::newRow("file missing on server")
+        << newer << toolName << fresh << QByteArray() << Signing::Good << true << found << failed << false;
+    QTest::newRow("no files listed")
+        << newer << QString() << fresh << fresh << Signing::Good << true << found
+        << "Nie odnaleziono plików na serwerze" << false;
+    QTest::newRow("altered after signing")
+        << newer << toolName << fresh << fresh << Signing::Tampered << true << cannotConnect << "" << false;
+    QTest::newRow("unsigned")
+        << newer << toolName << fresh << fresh << Signing::Missing << true << cannotConnect << "" << false;
+    QTest::newRow("signed with another key")
+        << newer << toolName << fresh << fresh << Signing::OtherKey << true << cannotConnect << "" << false;
+    QTest::newRow("name leaving the application directory")
+        << newer << "../poza.exe" << fresh << fresh << Signing::Good << true << cannotConnect << "" << false;
+    QTest::newRow("server unreachable")
+        << newer << toolName << fresh << fresh << Signing::Good << false << cannotConnect << "" << false;
+}
+
+void TestUpdateCheck::checkEndsByStartingTheUpdater()
+{
+    QFETCH(QByteArray, version);
+    QFETCH(QString, listedName);
+    QFETCH(QByteArray, declared);
+    QFETCH(QByteArray, served);
+    QFETCH(Signing, signing);
+    QFETCH(bool, serverUp);
+    QFETCH(QString, report);
+    QFETCH(QString, message);
+    QFETCH(bool, installed);
+
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    QByteArray body = version + (listedName.isEmpty() ? QByteArray() : fileLine(listedName, declared));
+    QByteArray control = signedFile(signing == Signing::OtherKey ? m_otherKey : m_key, body);
+    if (signing == Signing::Tampered)
+        control.replace("date=15/04/2015", "date=16/04/2015");
+    if (signing == Signing::Missing)
+        control = body;
+    server.serve(controlPath, control);
+    if (!served.isEmpty())
+        server.serve(QStringLiteral("/update/") + listedName, served);
+
+    QString serverAddress = server.base();
+    if (!serverUp) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        serverAddress = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    }
+
+    RecordingDesktop desktop;
+    UpdateCheck check(desktop, appPath(), serverAddress, publicHex(m_key), nullptr);
+    WebUpdateWizard *wizard = check.WebUpdateWizard1();
+    QVERIFY(wizard);
+    auto *cancel = wizard->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+    QVERIFY(cancel);
+    bool cancelEverEnabled = false;
+    QObject::connect(check.WebUpdate1(), &WebUpdate::fileProgress, wizard,
+                     [&] { cancelEverEnabled |= cancel->isEnabled(); });
+
+    MessageBoxWatcher boxes;
+    check.run(edition);
+
+    QCOMPARE(desktop.targets(QStringLiteral("program")), QStringList{QStringLiteral("Didozuroruri.exe")});
+    QCOMPARE(QDir::currentPath(), QDir(appPath()).canonicalPath());
+    auto *reportLabel = wizard->findChild<QLabel *>(QStringLiteral("report"));
+    QVERIFY(reportLabel);
+    QVERIFY2(reportLabel->text().startsWith(report), qPrintable(reportLabel->text()));
+    QCOMPARE(boxes.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(readFile(m_appDir->filePath(toolName)), installed ? served : oldContent);
+    QCOMPARE(readFile(m_appDir->filePath(QStringLiteral("wersja.txt"))),
+             installed ? version : QByteArray("date=01/03/2015\ntime=10:00\n"));
+    QVERIFY(!cancelEverEnabled);
+    QVERIFY(!QFileInfo::exists(m_appDir->filePath(QStringLiteral("../poza.exe"))));
+    // Nothing staged is left behind, whatever the outcome.
+    QDirIterator it(appPath(), {QStringLiteral(".wupdate-*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
+
+    if (serverUp) {
+        QCOMPARE(server.requestedPaths.value(0), controlPath);
+        QCOMPARE(server.userAgents.value(0), QStringLiteral("TWebUpdate"));
+    }
+    if (installed) {
+        auto *finish = wizard->findChild<QPushButton *>(QStringLiteral("finishButton"));
+        QVERIFY(finish);
+        QCOMPARE(finish->text(), QStringLiteral("Zakończ")); // a program was replaced
+        QVERIFY(readFile(check.WebUpdate1()->logFilePath()).contains("Zainstalowano " + toolName.toUtf8()));
+    }
+}
+
+void TestUpdateCheck::licenceWaitsForTheUsersConsent()
+{
+    LoopbackServer server;
+    const QByteArray fresh = "nowa wersja";
+    server.serve(controlPath, signedFile(m_key, "date=15/04/2015\ntime=12:30\nwhatsnew=Nowe wzory umów\n"
+                                                "license=Warunki korzystania\n" + fileLine(toolName, fresh)));
+    server.serve(QStringLiteral("/update/") + toolName, fresh);
+
+    RecordingDesktop desktop;
+    UpdateCheck check(desktop, appPath(), server.base(), publicHex(m_key), nullptr);
+    WebUpdateWizard *wizard = check.WebUpdateWizard1();
+    auto *pages = wizard->findChild<QStackedWidget *>(QStringLiteral("pages"));
+    auto *accept = wizard->findChild<QRadioButton *>(QStringLiteral("acceptLicense"));
+    auto *next = wizard->findChild<QPushButton *>(QStringLiteral("licenseNext"));
+    QVERIFY(pages && accept && next);
+
+    // Once the licence page shows, give the automatic press time to (not) act,
+    // then accept as the user would.
+    QString whatsNewSeen;
+    bool stayedOnLicence = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const QString page = pages->currentWidget()->objectName();
+        if (page == QLatin1String("whatsNewPage"))
+            whatsNewSeen = wizard->findChild<QPlainTextEdit *>(QStringLiteral("whatsNewText"))->toPlainText();
+        if (page != QLatin1String("licensePage"))
+            return;
+        poll.stop();
+        QTimer::singleShot(2 * WebUpdateWizard::pauseMs, wizard, [&] {
+            stayedOnLicence = pages->currentWidget()->objectName() == QLatin1String("licensePage") && !next->isEnabled();
+            accept->click();
+            next->click();
+        });
+    });
+    poll.start();
+    check.run(edition);
+
+    QCOMPARE(whatsNewSeen, QStringLiteral("Nowe wzory umów"));
+    QVERIFY(stayedOnLicence);
+    QCOMPARE(readFile(m_appDir->filePath(toolName)), fresh);
+    QCOMPARE(desktop.targets(QStringLiteral("program")), QStringList{QStringLiteral("Didozuroruri.exe")});
+}
+
+void TestUpdateCheck::wizardLooksAsSet()
+{
+    RecordingDesktop desktop;
+    UpdateCheck check(desktop, appPath(), QStringLiteral("http://aktualizacje.example"), nullptr);
+    WebUpdateWizard *wizard = check.WebUpdateWizard1();
+    QVERIFY(wizard);
+    QCOMPARE(wizard->objectName(), QStringLiteral("WebUpdateWizard1"));
+    QCOMPARE(check.WebUpdate1()->objectName(), QStringLiteral("WebUpdate1"));
+    QCOMPARE(wizard->windowTitle(), QStringLiteral("Didozuroruri"));
+    QCOMPARE(wizard->font().pixelSize(), 12);
+    QVERIFY(wizard->font().bold());
+    QCOMPARE(wizard->minimumSize(), wizard->maximumSize());
+    QCOMPARE(check.WebUpdate1()->Agent, QStringLiteral("TWebUpdate"));
+    QCOMPARE(QFileInfo(check.WebUpdate1()->logFilePath()).fileName(), QStringLiteral("WUPDATE.LOG"));
+
+    const QHash<QString, QString> texts = {
+        {QStringLiteral("welcomePageHeading"), QStringLiteral("Naciśnij START aby sprawdzić dostępność uaktualnień")},
+        {QStringLiteral("startButton"), QStringLiteral("Start")},
+        {QStringLiteral("whatsNewPageHeading"), QStringLiteral("Co nowego?")},
+        {QStringLiteral("licensePageHeading"), QStringLiteral("Licencja")},
+        {QStringLiteral("acceptLicense"), QStringLiteral("Akceptujê licencjê")},
+        {QStringLiteral("notAcceptLicense"), QStringLiteral("Nie akceptujê licencji")},
+        {QStringLiteral("componentsPageHeading"), QStringLiteral("Dostępne komponenty")},
+        {QStringLiteral("componentsNext"), QStringLiteral("Dalej")},
+        {QStringLiteral("downloadPageHeading"), QStringLiteral("Pobieranie plików")},
+        {QStringLiteral("currentProgressLabel"), QStringLiteral("Postęp  pliku")},
+        {QStringLiteral("totalProgressLabel"), QStringLiteral("Łączny postęp")},
+        {QStringLiteral("cancelButton"), QStringLiteral("Anuluj")},
+        {QStringLiteral("donePageHeading"), QStringLiteral("Aktualizacja zakończona!")},
+        {QStringLiteral("restartInfo"), QStringLiteral("Naciśnij zakończ")},
+    };
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        QWidget *w = wizard->findChild<QWidget *>(it.key());
+        QVERIFY2(w, qPrintable(it.key()));
+        const QString shown = w->property("text").toString();
+        QCOMPARE(shown, it.value());
+    }
+}
+
+QTEST_MAIN(TestUpdateCheck)
+#include "test_updatecheck.moc"
