@@ -6,7 +6,7 @@
 
 class Desktop;
 class WebUpdate;
-class WebUpdateWizard;
+#include "extras/webupdatewizard.h"
 
 // The update kit as the main window uses it: the component WebUpdate1, its
 // wizard WebUpdateWizard1 and the wizard's texts WebUpdateWizardPolish1.
