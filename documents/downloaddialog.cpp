@@ -104,7 +104,6 @@ void DownloadDialog::start()
     m_animation->start();
     setWindowTitle(Downloading + QStringLiteral(" ..."));
     m_fileLabel->setText(QStringLiteral("Plik : ") + m_job->fileName());
-    m_sinceRefresh.start();
     m_job->start();
 }
 

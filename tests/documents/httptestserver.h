@@ -1,0 +1,117 @@
+#pragma once
+
+// A small HTTP server on 127.0.0.1 for the download tests. Each path gets a
+// canned answer; a body can be sent without a length, stopped half-way
+// (held open until released) or cut off by closing the connection.
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+class HttpTestServer
+{
+public:
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        bool sendLength = true;
+        qint64 holdAfter = -1; // send this many body bytes, then wait for release()
+        qint64 dropAfter = -1; // send this many body bytes, then close the connection
+    };
+
+    struct Request
+    {
+        QByteArray path; // as sent, still percent-encoded
+        QByteArray userAgent;
+    };
+
+    HttpTestServer()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QUrl url(const QByteArray &encodedPath) const { return QUrl(address() + QString::fromLatin1(encodedPath)); }
+
+    // encodedPath as it travels on the wire ("/a/Wz%C3%B3r.doc").
+    void answer(const QByteArray &encodedPath, const Answer &a) { m_answers.insert(encodedPath, a); }
+
+    // Sends the rest of every held body.
+    void release()
+    {
+        for (const Held &h : std::as_const(m_held)) {
+            if (!h.socket)
+                continue;
+            h.socket->write(h.rest);
+            h.socket->disconnectFromHost();
+        }
+        m_held.clear();
+    }
+
+    QList<Request> requests;
+
+private:
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray rest;
+    };
+
+    void serve(QTcpSocket *socket)
+    {
+        auto *buffer = new QByteArray;
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QList<QByteArray> lines = buffer->left(end).split('\n');
+            Request request;
+            request.path = lines.value(0).split(' ').value(1);
+            for (const QByteArray &line : lines)
+                if (line.toLower().startsWith("user-agent:"))
+                    request.userAgent = line.mid(11).trimmed();
+            requests.append(request);
+            buffer->clear();
+            respond(socket, m_answers.value(request.path, Answer{404, "brak", true, -1, -1}));
+        });
+    }
+
+    void respond(QTcpSocket *socket, const Answer &a)
+    {
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + (a.status < 300 ? " OK" : " Error") + "\r\n";
+        if (a.sendLength)
+            head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        socket->write(head);
+        if (a.holdAfter >= 0) {
+            socket->write(a.body.left(a.holdAfter));
+            m_held.append({socket, a.body.mid(a.holdAfter)});
+            return;
+        }
+        if (a.dropAfter >= 0) {
+            socket->write(a.body.left(a.dropAfter));
+            socket->flush();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(a.body);
+        socket->disconnectFromHost(); // after the pending bytes are written
+    }
+
+    QTcpServer m_server;
+    QHash<QByteArray, Answer> m_answers;
+    QList<Held> m_held;
+};
