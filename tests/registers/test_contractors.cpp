@@ -1,0 +1,192 @@
+#include "data/dbgrid.h"
+#include "registers/contractorspage.h"
+#include "registers/tdkontr.h"
+#include "tests/common/testutil.h"
+#include "tests/registers/tempfdb.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+using testutil::child;
+
+namespace {
+
+void click(QWidget *parent, const char *name)
+{
+    QTest::mouseClick(child<QPushButton>(parent, QLatin1String(name)), Qt::LeftButton);
+}
+
+void typeInto(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *edit = child<QLineEdit>(parent, name);
+    edit->setFocus();
+    testutil::typeText(edit, text);
+}
+
+} // namespace
+
+class TestContractors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_db = std::make_unique<TempFdb>(m_dir->path());
+        m_dkontr = std::make_unique<Tdkontr>(m_db->fdb);
+        m_page = std::make_unique<ContractorsPage>(m_db->fdb, *m_dkontr);
+        m_page->resize(800, 400);
+        m_page->show();
+    }
+    void cleanup()
+    {
+        m_page.reset();
+        m_dkontr.reset();
+        m_db.reset();
+        m_dir.reset();
+    }
+
+    void okStoresAContractorOnlyWhenSomethingWasTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("erase");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("nothing typed") << QString() << false << 0;
+        QTest::newRow("typed and erased") << QStringLiteral("NAZWA") << true << 0;
+        QTest::newRow("name") << QStringLiteral("NAZWA") << false << 1;
+        QTest::newRow("web page only") << QStringLiteral("WWW") << false << 1;
+    }
+    void okStoresAContractorOnlyWhenSomethingWasTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, erase);
+        QFETCH(int, rows);
+        testutil::onNextModal([&](QWidget *dkontr) {
+            if (!field.isEmpty()) {
+                typeInto(dkontr, field, QStringLiteral("x"));
+                if (erase)
+                    QTest::keyClick(child<QLineEdit>(dkontr, field), Qt::Key_Backspace);
+            }
+            click(dkontr, "AdvGlowButton2");
+        });
+        click(m_page.get(), "AdvGlowButton10");
+
+        QCOMPARE(m_db->mainFile("select count(*) from kontrahenci").toInt(), rows);
+        QCOMPARE(m_db->fdb.adkontr.recordCount(), rows);
+        QCOMPARE(m_db->fdb.adkontr.state(), Dataset::State::Browse);
+    }
+
+    void textRoundTripsThroughTheFile()
+    {
+        const QString name = QStringLiteral("Przedsiębiorstwo \"Źródło\" Sp. z o.o. – Łódź's");
+        QString notes;
+        for (int i = 0; i < 300; ++i)
+            notes += QStringLiteral("Notatka %1: zapłacić fakturę 'FV/%1' \"pilne\" – żółw\n").arg(i);
+
+        testutil::onNextModal([&](QWidget *dkontr) {
+            typeInto(dkontr, QStringLiteral("NAZWA"), name);
+            typeInto(dkontr, QStringLiteral("EMAIL"), QStringLiteral("biuro@źródło.pl"));
+            child<QTabWidget>(dkontr, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+            child<QPlainTextEdit>(dkontr, QStringLiteral("NOTATKI"))->setPlainText(notes);
+            click(dkontr, "AdvGlowButton2");
+        });
+        click(m_page.get(), "AdvGlowButton10");
+
+        Tfdb reopened;
+        TempFdb::open(reopened, m_dir->path());
+        QCOMPARE(reopened.adkontr.recordCount(), 1);
+        QCOMPARE(reopened.adkontr.fieldValue(QStringLiteral("NAZWA")).toString(), name);
+        QCOMPARE(reopened.adkontr.fieldValue(QStringLiteral("EMAIL")).toString(), QStringLiteral("biuro@źródło.pl"));
+        QCOMPARE(reopened.adkontr.fieldValue(QStringLiteral("NOTATKI")).toString(), notes);
+
+        // The dialog comes back on the tab last shown.
+        int tab = -1;
+        testutil::onNextModal([&](QWidget *dkontr) {
+            tab = child<QTabWidget>(dkontr, QStringLiteral("PageControl1"))->currentIndex();
+            click(dkontr, "AdvGlowButton1");
+        });
+        click(m_page.get(), "AdvGlowButton10");
+        QCOMPARE(tab, 1);
+    }
+
+    void editAndDeleteOnEmptyListAskForAContractor_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Edytuj") << QStringLiteral("AdvGlowButton12");
+        QTest::newRow("Usuń") << QStringLiteral("AdvGlowButton11");
+        QTest::newRow("double-click") << QString();
+    }
+    void editAndDeleteOnEmptyListAskForAContractor()
+    {
+        QFETCH(QString, command);
+        QString text;
+        testutil::acceptNextMessageBox(&text);
+        if (command.isEmpty())
+            QTest::mouseDClick(child<DBGrid>(m_page.get(), QStringLiteral("DBGrid3"))->viewport(), Qt::LeftButton);
+        else
+            click(m_page.get(), qPrintable(command));
+        QCOMPARE(text, QStringLiteral("Wybierz kontrahenta"));
+        QCOMPARE(m_db->fdb.adkontr.state(), Dataset::State::Browse);
+    }
+
+    void editChangesTheStoredContractorAndAnulujKeepsIt()
+    {
+        storeContractor(QStringLiteral("Alfa"));
+        storeContractor(QStringLiteral("Beta"));
+        auto *grid = child<DBGrid>(m_page.get(), QStringLiteral("DBGrid3"));
+        const QPoint second = grid->visualRect(grid->model()->index(1, 0)).center();
+
+        testutil::onNextModal([](QWidget *dkontr) {
+            typeInto(dkontr, QStringLiteral("MIASTO"), QStringLiteral("Gdańsk"));
+            click(dkontr, "AdvGlowButton1");
+        });
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(m_db->mainFile("select count(*) from kontrahenci where MIASTO is not null").toInt(), 0);
+
+        testutil::onNextModal([](QWidget *dkontr) {
+            typeInto(dkontr, QStringLiteral("MIASTO"), QStringLiteral("Gdańsk"));
+            click(dkontr, "AdvGlowButton2");
+        });
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(m_db->mainFile("select NAZWA from kontrahenci where MIASTO=?", {QStringLiteral("Gdańsk")}).toString(),
+                 QStringLiteral("Beta"));
+    }
+
+    void deletingTheLastContractorEmptiesTheListAndAddStillWorks()
+    {
+        storeContractor(QStringLiteral("Alfa"));
+        click(m_page.get(), "AdvGlowButton11");
+        QCOMPARE(m_db->mainFile("select count(*) from kontrahenci").toInt(), 0);
+        QCOMPARE(child<DBGrid>(m_page.get(), QStringLiteral("DBGrid3"))->model()->rowCount(), 0);
+
+        testutil::onNextModal([](QWidget *dkontr) {
+            typeInto(dkontr, QStringLiteral("NAZWA"), QStringLiteral("Gamma"));
+            click(dkontr, "AdvGlowButton2");
+        });
+        click(m_page.get(), "AdvGlowButton10");
+        QCOMPARE(m_db->mainFile("select NAZWA from kontrahenci").toString(), QStringLiteral("Gamma"));
+    }
+
+private:
+    void storeContractor(const QString &name)
+    {
+        Dataset &ds = m_db->fdb.adkontr;
+        ds.insert();
+        ds.setFieldValue(QStringLiteral("NAZWA"), name);
+        ds.applyUpdates(-1);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TempFdb> m_db;
+    std::unique_ptr<Tdkontr> m_dkontr;
+    std::unique_ptr<ContractorsPage> m_page;
+};
+
+QTEST_MAIN(TestContractors)
+#include "test_contractors.moc"
