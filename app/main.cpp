@@ -5,6 +5,8 @@
 #include "platform/appdir.h"
 #include "platform/desktop.h"
 
+#include <QScreen>
+
 // The program's one instance of each window, set once here.
 Tgl *gl = nullptr;
 Tfdb *fdb = nullptr;
@@ -21,6 +23,9 @@ int main(int argc, char **argv)
     gl = forms->gl;
     fdb = forms->fdb;
 
+    // Without a window manager a frameless window ignores the maximised
+    // state, so it is also given the whole screen explicitly.
+    gl->setGeometry(gl->screen()->availableGeometry());
     gl->showMaximized();
     return app.exec();
 }

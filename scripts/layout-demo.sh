@@ -10,7 +10,7 @@ for sqlfile in "$root"/sample/*.sql; do
   [ -e "$sqlfile" ] || continue
   db="$bin/$(basename "$sqlfile" .sql).db"
   if [ ! -e "$db" ]; then
-    { echo "CREATE TABLE IF NOT EXISTS dokumenty (nazwa TEXT, patch TEXT); BEGIN;"; cat "$sqlfile"; echo "COMMIT;"; } \
+    { echo "CREATE TABLE IF NOT EXISTS dokumenty (nazwa TEXT, patch TEXT);"; cat "$sqlfile"; } \
       | sqlite3 "$db"
   fi
 done
