@@ -1,0 +1,267 @@
+#include "data/boundcontrols.h"
+#include "data/connection.h"
+#include "data/dataset.h"
+#include "data/datasource.h"
+#include "data/dbgrid.h"
+#include "tests/common/testutil.h"
+
+#include <QDate>
+#include <QHeaderView>
+#include <QtTest>
+
+// Controls and grids over a small table in a temporary file.
+class TestBoundControls : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void editShowsCurrentRowAndFollowsIt();
+    void controlsAreEmptyAndReadOnlyWithoutRow();
+    void typingPutsBrowsingDatasetIntoEditAndWritesValue();
+    void memoWritesWhatTheUserTypes();
+    void dateEditShowsNullAsBlankAndStoresDates();
+
+    void gridSelectionFollowsDatasetAndBack();
+    void gridShowsTitlesDatesAndBlanks();
+    void gridDoubleClickAnywhereIsReported();
+    void cellEditingWritesRowWhenCurrentRowMoves();
+
+private:
+    qint64 fileScalar(const QString &sql);
+    void clickCell(DBGrid *grid, int row, int column);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Connection> m_conn;
+    std::unique_ptr<Dataset> m_ds;
+    std::unique_ptr<DataSource> m_source;
+};
+
+void TestBoundControls::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_conn = std::make_unique<Connection>();
+    m_conn->params() << QStringLiteral("DriverID=sqlite") << QStringLiteral("Database=") + m_dir->filePath("b.db");
+    m_conn->open();
+    m_conn->exec(QStringLiteral(
+        "CREATE TABLE zatrudnienie (id INTEGER, PRACODAWCA TEXT, OD DATE, NOTATKI TEXT);"
+        "INSERT INTO zatrudnienie VALUES (1, 'Firma A', '2010-03-01', 'pierwsza');"
+        "INSERT INTO zatrudnienie VALUES (1, 'Firma B', NULL, NULL);"
+        "INSERT INTO zatrudnienie VALUES (2, 'Firma C', '2012-07-15', 'trzecia');"));
+    m_ds = std::make_unique<Dataset>(QStringLiteral("adzatr"), m_conn.get(), QStringLiteral("zatrudnienie"));
+    m_source = std::make_unique<DataSource>(QStringLiteral("Datazatr"), m_ds.get());
+}
+
+void TestBoundControls::cleanup()
+{
+    m_source.reset();
+    m_ds.reset();
+    m_conn.reset();
+    m_dir.reset();
+}
+
+qint64 TestBoundControls::fileScalar(const QString &sql)
+{
+    Connection probe;
+    probe.params() << QStringLiteral("Database=") + m_dir->filePath("b.db");
+    probe.open();
+    return probe.scalar(sql).toLongLong();
+}
+
+void TestBoundControls::clickCell(DBGrid *grid, int row, int column)
+{
+    const QRect r = grid->visualRect(grid->model()->index(row, column));
+    QVERIFY(r.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+void TestBoundControls::editShowsCurrentRowAndFollowsIt()
+{
+    DBEdit edit(m_source.get(), QStringLiteral("pracodawca"));
+    m_ds->open();
+    QCOMPARE(edit.text(), QStringLiteral("Firma A"));
+    QVERIFY(!edit.isReadOnly());
+    m_ds->next();
+    QCOMPARE(edit.text(), QStringLiteral("Firma B"));
+    DBEdit date(m_source.get(), QStringLiteral("OD"));
+    m_ds->last();
+    QCOMPARE(date.text(), QStringLiteral("15.07.2012"));
+}
+
+void TestBoundControls::controlsAreEmptyAndReadOnlyWithoutRow()
+{
+    DBEdit edit(m_source.get(), QStringLiteral("PRACODAWCA"));
+    DBMemo memo(m_source.get(), QStringLiteral("NOTATKI"));
+    DBDateEdit date(m_source.get(), QStringLiteral("OD"));
+    for (QWidget *w : std::initializer_list<QWidget *>{&edit, &memo, &date})
+        QVERIFY(w->property("readOnly").toBool());
+    QVERIFY(edit.text().isEmpty());
+
+    m_ds->open();
+    QCOMPARE(memo.toPlainText(), QStringLiteral("pierwsza"));
+    QCOMPARE(date.shownDate(), QDate(2010, 3, 1));
+    m_ds->setFilterText(QStringLiteral("id=99"));
+    m_ds->setFiltered(true);
+    QVERIFY(edit.text().isEmpty());
+    QVERIFY(memo.toPlainText().isEmpty());
+    QVERIFY(!date.shownDate().isValid());
+    QVERIFY(edit.isReadOnly() && memo.isReadOnly() && date.isReadOnly());
+
+    // Nothing reaches a dataset without a current row.
+    date.setDateAndStore(QDate(2020, 1, 1));
+    QCOMPARE(m_ds->state(), Dataset::State::Browse);
+    QCOMPARE(m_ds->pendingCount(), 0);
+}
+
+void TestBoundControls::typingPutsBrowsingDatasetIntoEditAndWritesValue()
+{
+    DBEdit edit(m_source.get(), QStringLiteral("PRACODAWCA"));
+    edit.setObjectName(QStringLiteral("DBEdit1"));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    m_ds->open();
+    edit.setFocus();
+    edit.end(false);
+    testutil::typeText(&edit, QStringLiteral(" Łódź"));
+    QCOMPARE(m_ds->state(), Dataset::State::Edit);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("pracodawca")).toString(), QStringLiteral("Firma A Łódź"));
+    QCOMPARE(edit.text(), QStringLiteral("Firma A Łódź")); // the dataset's echo did not disturb typing
+    QCOMPARE(m_ds->applyUpdates(-1), 0);
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE PRACODAWCA='Firma A Łódź'")), 1);
+}
+
+void TestBoundControls::memoWritesWhatTheUserTypes()
+{
+    DBMemo memo(m_source.get(), QStringLiteral("NOTATKI"));
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    m_ds->open();
+    m_ds->next();
+    memo.setFocus();
+    testutil::typeText(&memo, QStringLiteral("źle"));
+    QCOMPARE(m_ds->state(), Dataset::State::Edit);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("notatki")).toString(), QStringLiteral("źle"));
+    m_ds->cancel();
+    QVERIFY(memo.toPlainText().isEmpty());
+}
+
+void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
+{
+    DBDateEdit date(m_source.get(), QStringLiteral("OD"));
+    QVERIFY(date.calendarPopup());
+    QCOMPARE(date.displayFormat(), QStringLiteral("dd.MM.yyyy"));
+    m_ds->open();
+    m_ds->next();
+    QVERIFY(!date.shownDate().isValid());
+    QVERIFY(date.text().trimmed().isEmpty());
+
+    date.setDateAndStore(QDate(2015, 12, 31));
+    QCOMPARE(m_ds->state(), Dataset::State::Edit);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2015, 12, 31)));
+    QCOMPARE(date.text(), QStringLiteral("31.12.2015"));
+    m_ds->applyUpdates(-1);
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE OD='2015-12-31'")), 1);
+
+    // A user change back to the empty state stores null, not the sentinel date.
+    m_ds->first();
+    date.setDate(date.minimumDate());
+    QCOMPARE(m_ds->state(), Dataset::State::Edit);
+    QVERIFY(m_ds->fieldValue(QStringLiteral("OD")).isNull());
+    m_ds->applyUpdates(-1);
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE OD IS NULL")), 1);
+}
+
+void TestBoundControls::gridSelectionFollowsDatasetAndBack()
+{
+    DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QStringLiteral("Pracodawca")}});
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    m_ds->open();
+    QCOMPARE(grid.currentIndex().row(), 0);
+    m_ds->last();
+    QCOMPARE(grid.currentIndex().row(), 2);
+    QVERIFY(grid.selectionModel()->isRowSelected(2, {}));
+
+    QSignalSpy clicked(&grid, &DBGrid::gridClicked);
+    clickCell(&grid, 1, 0);
+    QCOMPARE(m_ds->recNo(), 1);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("pracodawca")).toString(), QStringLiteral("Firma B"));
+
+    // After a reset (filter) the grid re-selects the dataset's current row.
+    m_ds->setFilterText(QStringLiteral("id=2"));
+    m_ds->setFiltered(true);
+    QCOMPARE(grid.model()->rowCount(), 1);
+    QCOMPARE(grid.currentIndex().row(), 0);
+    m_ds->close();
+    QCOMPARE(grid.model()->rowCount(), 0);
+}
+
+void TestBoundControls::gridShowsTitlesDatesAndBlanks()
+{
+    DBGrid grid(m_source.get(), {{QStringLiteral("pracodawca"), QString()},
+                                 {QStringLiteral("od"), QStringLiteral("Od")},
+                                 {QStringLiteral("notatki"), QStringLiteral("Uwagi")}});
+    m_ds->open();
+    QAbstractItemModel *m = grid.model();
+    QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("PRACODAWCA"));
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Od"));
+    QCOMPARE(m->data(m->index(0, 1)).toString(), QStringLiteral("01.03.2010"));
+    QCOMPARE(m->data(m->index(1, 1)).toString(), QString());
+    QVERIFY(!(m->flags(m->index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(!m->headerData(0, Qt::Vertical).toString().isEmpty()); // row indicator on the current row
+    QVERIFY(m->headerData(1, Qt::Vertical).toString().isEmpty());
+    QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(grid.horizontalHeader()->stretchLastSection());
+
+    grid.datasetModel()->setLeadingBlankColumn(true);
+    QCOMPARE(m->columnCount(), 4);
+    QCOMPARE(m->data(m->index(0, 1)).toString(), QStringLiteral("Firma A"));
+    QVERIFY(m->data(m->index(0, 0)).toString().isEmpty());
+}
+
+void TestBoundControls::gridDoubleClickAnywhereIsReported()
+{
+    DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}});
+    grid.resize(400, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    m_ds->open();
+    QSignalSpy spy(&grid, &DBGrid::gridDoubleClicked);
+    const QRect cell = grid.visualRect(grid.model()->index(1, 0));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(m_ds->recNo(), 1);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, QPoint(20, grid.viewport()->height() - 5));
+    QCOMPARE(spy.count(), 2);
+    QTest::mouseDClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    QCOMPARE(spy.count(), 3);
+}
+
+void TestBoundControls::cellEditingWritesRowWhenCurrentRowMoves()
+{
+    DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
+    grid.setCellEditing(true);
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    m_ds->open();
+    QAbstractItemModel *m = grid.model();
+    QVERIFY(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+    QVERIFY(m->setData(m->index(0, 0), QStringLiteral("Zmieniona")));
+    QCOMPARE(m_ds->state(), Dataset::State::Edit);
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE PRACODAWCA='Zmieniona'")), 0);
+
+    clickCell(&grid, 2, 0);
+    QCOMPARE(m_ds->state(), Dataset::State::Browse);
+    QCOMPARE(m_ds->recNo(), 2);
+    QCOMPARE(grid.currentIndex().row(), 2);
+    QCOMPARE(m_ds->pendingCount(), 0);
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE PRACODAWCA='Zmieniona'")), 1);
+}
+
+QTEST_MAIN(TestBoundControls)
+#include "test_boundcontrols.moc"

@@ -1,0 +1,122 @@
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/dbreplace.h"
+
+#include <QFile>
+#include <QtTest>
+
+class TestDbReplace : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void nothingWaitingChangesNothing();
+    void goodReplacementTakesThePlaceOfTheOldFile();
+    void damagedReplacementIsSetAsideAndOldKept_data();
+    void damagedReplacementIsSetAsideAndOldKept();
+    void oldFilesJournalIsNotReplayedIntoTheNewFile();
+
+private:
+    void makeDatabase(const QString &file, const QString &marker);
+    QString marker(const QString &file);
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_db;
+};
+
+void TestDbReplace::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_db = m_dir->filePath(QStringLiteral("deklaracje.db"));
+    makeDatabase(m_db, QStringLiteral("stara"));
+}
+
+void TestDbReplace::makeDatabase(const QString &file, const QString &value)
+{
+    Connection c;
+    c.params() << QStringLiteral("Database=") + file;
+    c.open();
+    c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS dokumenty (nazwa TEXT, patch TEXT)"));
+    c.exec(QStringLiteral("INSERT INTO dokumenty VALUES (?, '')"), {value});
+}
+
+QString TestDbReplace::marker(const QString &file)
+{
+    Connection c;
+    c.params() << QStringLiteral("Database=") + file;
+    c.open();
+    return c.scalar(QStringLiteral("SELECT group_concat(nazwa) FROM dokumenty")).toString();
+}
+
+void TestDbReplace::nothingWaitingChangesNothing()
+{
+    QVERIFY(!dbreplace::replaceIfWaiting(m_db));
+    QCOMPARE(marker(m_db), QStringLiteral("stara"));
+}
+
+void TestDbReplace::goodReplacementTakesThePlaceOfTheOldFile()
+{
+    makeDatabase(m_db + QStringLiteral(".NEW"), QStringLiteral("nowa"));
+    QVERIFY(dbreplace::replaceIfWaiting(m_db));
+    QVERIFY(!QFile::exists(m_db + QStringLiteral(".NEW")));
+    QCOMPARE(marker(m_db), QStringLiteral("nowa"));
+}
+
+void TestDbReplace::damagedReplacementIsSetAsideAndOldKept_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not a database") << QByteArray(8192, 'z');
+    QTest::newRow("empty file") << QByteArray();
+    QByteArray truncated("SQLite format 3");
+    truncated.append('\0');
+    truncated.append(QByteArray(84, '\x01'));
+    QTest::newRow("broken header") << truncated;
+}
+
+void TestDbReplace::damagedReplacementIsSetAsideAndOldKept()
+{
+    QFETCH(QByteArray, content);
+    QFile f(m_db + QStringLiteral(".NEW"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    try {
+        dbreplace::replaceIfWaiting(m_db);
+        QFAIL("accepted a damaged file");
+    } catch (const DataError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("uszkodzona")), qPrintable(e.message()));
+    }
+    QVERIFY(!QFile::exists(m_db + QStringLiteral(".NEW")));
+    QVERIFY(QFile::exists(m_db + QStringLiteral(".NEW.bad")));
+    QCOMPARE(marker(m_db), QStringLiteral("stara"));
+}
+
+void TestDbReplace::oldFilesJournalIsNotReplayedIntoTheNewFile()
+{
+    // Freeze the old file in the middle of a write: copy it and its journal
+    // while a transaction that spilled pages to disk is open.
+    const QString crashed = m_dir->filePath(QStringLiteral("crashed.db"));
+    {
+        Connection c;
+        c.params() << QStringLiteral("Database=") + m_db;
+        c.open();
+        c.exec(QStringLiteral("PRAGMA cache_size=5; BEGIN; UPDATE dokumenty SET patch=zeroblob(100);"
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<500)"
+                              " INSERT INTO dokumenty SELECT 'x', zeroblob(2000) FROM n;"));
+        QVERIFY(QFile::exists(m_db + QStringLiteral("-journal")));
+        QVERIFY(QFile::copy(m_db, crashed));
+        QVERIFY(QFile::copy(m_db + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+        c.exec(QStringLiteral("ROLLBACK"));
+    }
+    makeDatabase(crashed + QStringLiteral(".NEW"), QStringLiteral("nowa"));
+    QVERIFY(dbreplace::replaceIfWaiting(crashed));
+    QVERIFY(!QFile::exists(crashed + QStringLiteral("-journal")));
+    QCOMPARE(marker(crashed), QStringLiteral("nowa"));
+    Connection check;
+    check.params() << QStringLiteral("Database=") + crashed;
+    check.open();
+    QCOMPARE(check.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+}
+
+QTEST_GUILESS_MAIN(TestDbReplace)
+#include "test_dbreplace.moc"
