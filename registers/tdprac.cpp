@@ -86,8 +86,6 @@ Tdprac::Tdprac(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     daysLeft->setObjectName(QStringLiteral("DBEdit3"));
     auto *position = new DBEdit(source, QStringLiteral("forma"), tab);
     position->setObjectName(QStringLiteral("DBEdit4"));
-    for (DBDateEdit *picker : {hired, contractEnd})
-        picker->setCalendarPopup(true);
 
     auto *grid = new QGridLayout(tab);
     grid->addWidget(caption(QStringLiteral("Nazwisko i imię"), QStringLiteral("Label1"), tab), 0, 0, 1, 2);

@@ -17,8 +17,6 @@ Tl44::Tl44(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     m_from->setObjectName(QStringLiteral("DBDateEdit1"));
     m_to = new DBDateEdit(&fdb.Datal4, QStringLiteral("DATAZAK"), this);
     m_to->setObjectName(QStringLiteral("DBDateEdit2"));
-    for (DBDateEdit *picker : {m_from, m_to})
-        picker->setCalendarPopup(true);
     auto *days = new DBEdit(&fdb.Datal4, QStringLiteral("ILEDNI"), this);
     days->setObjectName(QStringLiteral("DBEdit1"));
     days->setMaxLength(255);

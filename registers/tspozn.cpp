@@ -15,7 +15,6 @@ Tspozn::Tspozn(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 
     m_date = new DBDateEdit(&fdb.Dataspoz, QStringLiteral("DATA"), this);
     m_date->setObjectName(QStringLiteral("DBDateEdit1"));
-    m_date->setCalendarPopup(true);
     auto *description = new DBEdit(&fdb.Dataspoz, QStringLiteral("OPIS"), this);
     description->setObjectName(QStringLiteral("DBEdit1"));
     description->setMaxLength(255);

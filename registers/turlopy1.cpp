@@ -17,8 +17,6 @@ Turlopy1::Turlopy1(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb
     m_from->setObjectName(QStringLiteral("DBDateEdit1"));
     m_to = new DBDateEdit(&fdb.Dataurlopy, QStringLiteral("do"), this);
     m_to->setObjectName(QStringLiteral("DBDateEdit2"));
-    for (DBDateEdit *picker : {m_from, m_to})
-        picker->setCalendarPopup(true);
 
     auto *fromLabel = new QLabel(QStringLiteral("Data rozpoczęcia"), this);
     fromLabel->setObjectName(QStringLiteral("Label1"));

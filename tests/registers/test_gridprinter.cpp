@@ -76,8 +76,8 @@ private slots:
         QCOMPARE(grid.model()->columnCount(), 3);
 
         const QString page = gridprinter::html(&grid, QStringLiteral("Urlopy"));
-        QCOMPARE(page.count(QStringLiteral("<th")), 2);
-        QCOMPARE(page.count(QStringLiteral("<td")), 2);
+        QCOMPARE(page.count(QStringLiteral("</th>")), 2);
+        QCOMPARE(page.count(QStringLiteral("</td>")), 2);
         QVERIFY(page.contains(QStringLiteral("<td>01.07.2024</td><td></td>")));
     }
 
