@@ -185,6 +185,9 @@ private slots:
                 testutil::typeText(editor, QStringLiteral("Warta Łódź"));
             click(dauta, ok);
         });
+        QCOMPARE(m_db->vehiclesFile(QStringLiteral("select %1 from %2 where IDAUTA=1").arg(insurerColumn, table))
+                     .toString(),
+                 QStringLiteral("Warta Łódź"));
         // Vehicle 2 is abandoned after a policy was added: the policy goes with it.
         int listedForNew = -1;
         addVehicle([&](QWidget *dauta) {
@@ -196,9 +199,6 @@ private slots:
         QCOMPARE(listedForNew, 0);
         QCOMPARE(m_db->vehiclesFile(count, {1}).toInt(), 1);
         QCOMPARE(m_db->vehiclesFile(count, {2}).toInt(), 0);
-        QCOMPARE(m_db->vehiclesFile(QStringLiteral("select %1 from %2 where IDAUTA=1").arg(insurerColumn, table))
-                     .toString(),
-                 QStringLiteral("Warta Łódź"));
 
         // Editing vehicle 1 lists its policy; deleting it there writes at once.
         int listed = -1;
