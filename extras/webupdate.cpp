@@ -195,7 +195,7 @@ void WebUpdate::startDownload(const QList<UpdateFile> &files)
     for (const UpdateFile &f : files)
         m_totalBytes += f.size;
     m_downloading = true;
-    log(QStringLiteral("Pobieranie %1 plików").arg(files.size()));
+    log(QStringLiteral("Plików do pobrania: %1").arg(files.size()));
     fetchNextFile();
 }
 
@@ -229,6 +229,8 @@ void WebUpdate::fetchNextFile()
     emitProgress();
     log(QStringLiteral("Pobieranie %1").arg(fileAddress(file.name).toString()));
     m_reply = m_network.get(request(fileAddress(file.name)));
+    // Bounded buffer: the socket is read only as fast as the disk takes it.
+    m_reply->setReadBufferSize(256 * 1024);
     connect(m_reply, &QNetworkReply::readyRead, this, &WebUpdate::onFileData);
     connect(m_reply, &QNetworkReply::finished, this, &WebUpdate::onFileFinished);
 }

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -189,6 +190,11 @@ void TestUpdateCheck::checkEndsByStartingTheUpdater_data()
 
     QTest::newRow("newer version installed")
         << newer << toolName << fresh << fresh << Signing::Good << true << found << "" << true;
+    QByteArray large;
+    for (int i = 0; large.size() < 3 * 1024 * 1024; ++i)
+        large += QByteArray::number(i) + ' ';
+    QTest::newRow("large file arrives in pieces")
+        << newer << toolName << large << large << Signing::Good << true << found << "" << true;
     QTest::newRow("same version")
         << QByteArray("date=01/03/2015\ntime=10:00\n") << toolName << fresh << fresh << Signing::Good << true
         << "Nie znaleziono nowszej wersji\nAktualna wersja : 01/03/2015 10:00" << "" << false;
