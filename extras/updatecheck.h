@@ -1,12 +1,13 @@
 #pragma once
 
+#include "extras/webupdatewizard.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class Desktop;
 class WebUpdate;
-#include "extras/webupdatewizard.h"
 
 // The update kit as the main window uses it: the component WebUpdate1, its
 // wizard WebUpdateWizard1 and the wizard's texts WebUpdateWizardPolish1.
