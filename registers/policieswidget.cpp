@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -50,6 +51,8 @@ PoliciesWidget::PoliciesWidget(Tfdb &fdb, QWidget *parent) : QWidget(parent)
                                  {QLatin1String(t.value), QStringLiteral("Wartość")}});
         grid->setObjectName(QStringLiteral("DBGrid") + label);
         grid->setCellEditing(true);
+        // Four narrow lists side by side: the columns share the width.
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         grid->setItemDelegate(new PolicyDelegate(ds, QLatin1String(t.validUntil), grid));
         const Policy policy{ds, grid};
         m_policies.push_back(policy);

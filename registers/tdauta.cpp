@@ -83,7 +83,7 @@ Tdauta::Tdauta(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pager);
     layout->addWidget(bar);
-    resize(760, 520);
+    resize(920, 540);
 }
 
 QWidget *Tdauta::generalPage()
