@@ -125,7 +125,10 @@ void DownloadsPage::GetDirectories2(QTreeWidget *tree, const QString &Directory,
         if (name.startsWith(QLatin1Char('.')) || isSystemEntry(entry))
             continue;
         auto *node = new QTreeWidgetItem(QStringList{name});
-        GetDirectories2(tree, entry.filePath(), node, IncludeFiles);
+        // A link back up the tree would make the walk endless: linked folders
+        // are shown but not entered.
+        if (!entry.isSymLink() && !entry.isJunction())
+            GetDirectories2(tree, entry.filePath(), node, IncludeFiles);
         children.append(node);
     }
     if (children.isEmpty())

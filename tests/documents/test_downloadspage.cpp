@@ -106,6 +106,14 @@ private slots:
                  QStringLiteral("a(a1(sub) a2) b e-deklaracje(PIT(2015)) nowy"));
     }
 
+    void linkBackUpTheTreeIsShownButNotEntered()
+    {
+        QVERIFY(QFile::link(downloads("a"), downloads("a/a2/wstecz")));
+        page->showDownloadFolder();
+        QCOMPARE(shape(tree->invisibleRootItem()),
+                 QStringLiteral("a(a1(sub) a2(wstecz)) b e-deklaracje(PIT(2015))"));
+    }
+
     void clickOnNestedFolderListsItsFiles()
     {
         page->showDownloadFolder();
