@@ -49,6 +49,8 @@ Tl44::Tl44(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
     layout->addLayout(buttons, 4, 0, 1, 2);
     resize(380, 170);
 }

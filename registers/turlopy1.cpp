@@ -41,6 +41,8 @@ Turlopy1::Turlopy1(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
     layout->addLayout(buttons, 2, 0, 1, 2);
     resize(380, 130);
 }
