@@ -12,8 +12,9 @@
 namespace {
 
 // Caps what the network layer holds for us, so memory stays flat however
-// large the file is; the reader drains it as fast as the disk takes it.
-constexpr qint64 ReadBufferSize = 1024 * 1024;
+// large the file is. Larger buffers measured slower, not faster: the network
+// thread then outruns the reader and the copies pile up.
+constexpr qint64 ReadBufferSize = 256 * 1024;
 
 }
 
