@@ -130,11 +130,36 @@ void BM_OpenSqlite(benchmark::State &state)
     }
 }
 
-// Filtering the open dataset; the first pass also fills the per-row case cache.
+// Stepping and also turning both columns into QString, as any Qt reader must.
+void BM_OpenSqliteQString(benchmark::State &state)
+{
+    Anchor a(int(state.range(0)));
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(a.db, "SELECT * FROM dokumenty", -1, &st, nullptr);
+        std::vector<QString> keep;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 2; ++c)
+                keep.push_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                                 sqlite3_column_bytes(st, c)));
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(keep.size());
+        state.PauseTiming();
+        keep.clear();
+        keep.shrink_to_fit();
+        state.ResumeTiming();
+    }
+}
+
+// Filtering the open dataset: warm reuses the per-row case cache, cold starts
+// from a freshly opened dataset as the first filter after start-up does.
 void runFilter(benchmark::State &state, const QString &filter, bool cold)
 {
     Program p(int(state.range(0)));
     p.addok->open();
+    p.addok->setFilterText(filter); // a first pass fills the case cache of the warm runs
+    p.addok->setFiltered(true);
     int count = 0;
     for (auto _ : state) {
         if (cold) {
@@ -174,6 +199,7 @@ void BM_PhraseSqlite(benchmark::State &s) { runSqliteCount(s, phraseSql); }
 #define SIZES Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 BENCHMARK(BM_OpenDataset)->SIZES;
 BENCHMARK(BM_OpenSqlite)->SIZES;
+BENCHMARK(BM_OpenSqliteQString)->SIZES;
 BENCHMARK(BM_CategoryDataset)->SIZES;
 BENCHMARK(BM_CategoryDatasetCold)->SIZES;
 BENCHMARK(BM_CategorySqlite)->SIZES;
@@ -219,6 +245,7 @@ int main(int argc, char **argv)
                 std::printf("  %-24s %8s rows: %6.2fx\n", ours, size, a / b);
         };
         ratio("BM_OpenDataset", "BM_OpenSqlite");
+        ratio("BM_OpenSqliteQString", "BM_OpenSqlite");
         ratio("BM_CategoryDataset", "BM_CategorySqlite");
         ratio("BM_CategoryDatasetCold", "BM_CategorySqlite");
         ratio("BM_PhraseDataset", "BM_PhraseSqlite");

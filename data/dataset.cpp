@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -49,7 +50,9 @@ struct Dataset::Row
     qint64 rowid = 0;
     int change = NoChange;
     bool failed = false;
-    std::vector<QVariant> values;
+    // Narrow tables (the catalogues) keep their values inside the row: reading a
+    // large catalogue is dominated by allocations.
+    QVarLengthArray<QVariant, 4> values;
     std::vector<char> dirty; // columns set since the last write; sized on first use
 
     // Upper-/lower-cased texts, computed when a filter first needs them.
@@ -106,7 +109,7 @@ void Dataset::open()
         while (st->step()) {
             auto row = std::make_unique<Row>();
             row->rowid = sqlite3_column_int64(h, 0);
-            row->values.reserve(size_t(n));
+            row->values.reserve(n);
             for (int c = 0; c < n; ++c) {
                 QVariant v = sqlitevalue::column(h, c + 1);
                 if (m_dateColumns[size_t(c)])
@@ -232,7 +235,7 @@ void Dataset::insert()
     postEditing();
     Row *before = currentRowPtr();
     auto row = std::make_unique<Row>();
-    row->values.resize(size_t(m_columns.size()));
+    row->values.resize(m_columns.size());
     Row *r = row.get();
     m_rows.push_back(std::move(row));
     m_editing = r;
@@ -252,7 +255,7 @@ void Dataset::edit()
         throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza do edycji.").arg(objectName()));
     if (m_state != State::Browse)
         return; // the current row is the one being edited: moves post
-    m_editBackup = r->values;
+    m_editBackup = std::vector<QVariant>(r->values.begin(), r->values.end());
     m_editBackupDirty = r->dirty;
     m_editBackupChange = r->change;
     m_editing = r;
@@ -299,7 +302,8 @@ void Dataset::finishEdit(bool keep)
             m_changes.push_back(r);
         }
     } else {
-        r->values = m_editBackup;
+        r->values.clear();
+        r->values.append(m_editBackup.data(), qsizetype(m_editBackup.size()));
         r->dirty = m_editBackupDirty;
         r->change = m_editBackupChange;
         r->invalidateAll();
@@ -322,7 +326,8 @@ void Dataset::deleteRow()
     const int position = m_current;
     if (m_state == State::Edit) {
         // Deleting the row being edited drops the edit first.
-        r->values = m_editBackup;
+        r->values.clear();
+        r->values.append(m_editBackup.data(), qsizetype(m_editBackup.size()));
         r->dirty = m_editBackupDirty;
         r->change = m_editBackupChange;
         r->invalidateAll();
@@ -350,7 +355,7 @@ QVariant Dataset::fieldValue(const QString &column) const
     requireOpen("fieldValue");
     const int c = columnOrThrow(column);
     const Row *r = currentRowPtr();
-    return r ? r->values[size_t(c)] : QVariant();
+    return r ? r->values[c] : QVariant();
 }
 
 void Dataset::setFieldValue(const QString &column, const QVariant &value)
@@ -360,7 +365,7 @@ void Dataset::setFieldValue(const QString &column, const QVariant &value)
         throw DataError(QStringLiteral("Zbiór danych %1 nie jest w trybie dopisywania ani edycji.").arg(objectName()));
     const int c = columnOrThrow(column);
     Row *r = m_editing;
-    r->values[size_t(c)] = toStorage(c, value);
+    r->values[c] = toStorage(c, value);
     if (r->dirty.empty())
         r->dirty.assign(size_t(m_columns.size()), 0);
     r->dirty[size_t(c)] = 1;
@@ -412,7 +417,7 @@ QString Dataset::mappedText(const Row &row, int column, bool upper) const
     const bool cacheable = bit < 64;
     if (cacheable && (row.mappedValid >> bit) & 1)
         return row.mapped[size_t(bit)];
-    const QVariant &v = row.values[size_t(column)];
+    const QVariant &v = row.values[column];
     const QString text = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
     QString mapped = upper ? text.toUpper() : text.toLower();
     if (cacheable) {
@@ -430,7 +435,7 @@ bool Dataset::passesFilter(const Row &row) const
         return true;
     if (m_filterColumn < 0)
         return false;
-    const QVariant &v = row.values[size_t(m_filterColumn)];
+    const QVariant &v = row.values[m_filterColumn];
     if (m_filter->kind() == FilterExpression::Kind::Equals)
         return m_filter->matches(v);
     if (v.isNull())
@@ -572,7 +577,7 @@ bool Dataset::writeChange(Row &row)
             if (c < int(row.dirty.size()) && row.dirty[size_t(c)]) {
                 names << sqlitevalue::quoteIdentifier(m_columns.at(c));
                 marks << QStringLiteral("?");
-                params << toStorage(c, row.values[size_t(c)]);
+                params << toStorage(c, row.values[c]);
             }
         }
         sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
@@ -583,7 +588,7 @@ bool Dataset::writeChange(Row &row)
         for (int c = 0; c < m_columns.size(); ++c) {
             if (c < int(row.dirty.size()) && row.dirty[size_t(c)]) {
                 sets << sqlitevalue::quoteIdentifier(m_columns.at(c)) + QStringLiteral("=?");
-                params << toStorage(c, row.values[size_t(c)]);
+                params << toStorage(c, row.values[c]);
             }
         }
         if (sets.isEmpty())
@@ -625,7 +630,7 @@ void Dataset::reloadRow(Row &row)
             return;
         const int n = std::min(int(m_columns.size()), sqlite3_column_count(st.handle()));
         for (int c = 0; c < n; ++c)
-            row.values[size_t(c)] = fromStorage(c, sqlitevalue::column(st.handle(), c));
+            row.values[c] = fromStorage(c, sqlitevalue::column(st.handle(), c));
         row.invalidateAll();
     } catch (const DataError &) {
         // The write succeeded; the values in memory are what was written.
@@ -657,7 +662,7 @@ QVariant Dataset::value(int visibleRow, int column) const
 {
     if (visibleRow < 0 || visibleRow >= int(m_visible.size()) || column < 0 || column >= m_columns.size())
         return {};
-    return m_visible[size_t(visibleRow)]->values[size_t(column)];
+    return m_visible[size_t(visibleRow)]->values[column];
 }
 
 bool Dataset::isRowFailed(int visibleRow) const
