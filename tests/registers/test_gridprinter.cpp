@@ -7,6 +7,7 @@
 #include "tests/common/testutil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -79,6 +80,10 @@ private slots:
         QCOMPARE(page.count(QStringLiteral("</th>")), 2);
         QCOMPARE(page.count(QStringLiteral("</td>")), 2);
         QVERIFY(page.contains(QStringLiteral("<td>01.07.2024</td><td></td>")));
+
+        const QString pdf = dir.filePath(QStringLiteral("urlopy.pdf"));
+        QVERIFY(gridprinter::toPdf(&grid, QStringLiteral("Urlopy"), pdf));
+        QVERIFY(QFileInfo(pdf).size() > 1000);
     }
 
     void pdfIsWritten()
