@@ -70,6 +70,7 @@ private slots:
     void failureLeavesNothing_data();
     void failureLeavesNothing();
     void failureKeepsEarlierFile();
+    void targetNotCreatable();
     void cancelMidwayLeavesNothing();
     void runningDialogStaysOpen();
     void openButtonsCloseDialog_data();
@@ -231,6 +232,24 @@ void TestWebCopy::failureKeepsEarlierFile()
     QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
     QCOMPARE(readFile(folder + QStringLiteral("plik.doc")), QByteArray("moje zmiany"));
     QCOMPARE(entriesUnder(folder), QStringList({QStringLiteral("plik.doc")}));
+}
+
+void TestWebCopy::targetNotCreatable()
+{
+    // A file where the download folder should be: the folder cannot be made.
+    QFile blocker(m_dir->filePath(QStringLiteral("Pobrane")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_server->answer("/plik.doc", {200, randomBytes(10000), true, -1, -1});
+
+    DownloadDialog *dialog = startDownload("/plik.doc", m_dir->filePath(QStringLiteral("Pobrane/a/")));
+    QVERIFY(waitForEnd(dialog));
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QVERIFY2(labelText(dialog, "StatusLabel").contains(QStringLiteral("nie można zapisać pliku")),
+             qPrintable(labelText(dialog, "StatusLabel")));
+    QCOMPARE(entriesUnder(m_dir->path()), QStringList({QStringLiteral("Pobrane")}));
+    QVERIFY(!button(dialog, "OpenFileButton")->isEnabled());
+    QCOMPARE(button(dialog, "CancelButton")->text(), QStringLiteral("Zamknij"));
 }
 
 void TestWebCopy::cancelMidwayLeavesNothing()
