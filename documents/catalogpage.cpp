@@ -171,8 +171,7 @@ void CatalogPage::loadCategoryTree(const QString &fileName)
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         TreeView2->clear();
         QMessageBox::critical(this, window()->windowTitle(),
-                              QStringLiteral("Nie można odczytać pliku kategorii „%1”: %2")
-                                  .arg(fileName, file.errorString()));
+                              QStringLiteral("Nie można odczytać pliku kategorii „%1”.").arg(fileName));
         return;
     }
 
@@ -184,7 +183,7 @@ void CatalogPage::loadCategoryTree(const QString &fileName)
         QMessageBox::critical(this, window()->windowTitle(), *tree.error);
         return;
     }
-    setTextSize(10);
+    TreeView2->setFont(QFont(fontFamily, 10));
 }
 
 void CatalogPage::setTextSize(int points)

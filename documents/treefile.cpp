@@ -22,31 +22,46 @@ QString decode(const QByteArray &bytes)
     return cp1250(bytes);
 }
 
-QStringList splitLines(const QString &text)
+namespace {
+
+// Calls f(line) for every line, without copying the text, until f returns false.
+template <typename F>
+void forEachLine(QStringView text, F f)
 {
-    QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
+        const char16_t c = text[i].unicode();
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+        if (!f(text.sliced(start, i - start)))
+            return;
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines.append(text.sliced(start));
+        f(text.sliced(start));
+}
+
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    forEachLine(text, [&](QStringView line) {
+        lines.append(line.toString());
+        return true;
+    });
     return lines;
 }
 
 namespace {
 
-qsizetype leadingRun(const QString &line)
+qsizetype leadingRun(QStringView line)
 {
     qsizetype i = 0;
-    while (i < line.size() && (line.at(i) == u'\t' || line.at(i) == u' '))
+    while (i < line.size() && (line[i] == u'\t' || line[i] == u' '))
         ++i;
     return i;
 }
@@ -56,17 +71,16 @@ qsizetype leadingRun(const QString &line)
 Result parse(const QByteArray &bytes)
 {
     Result result;
-    const QStringList lines = splitLines(decode(bytes));
-    result.nodes.reserve(lines.size());
-    for (const QString &line : lines) {
+    const QString text = decode(bytes);
+    forEachLine(text, [&](QStringView line) {
         const qsizetype run = leadingRun(line);
-        Node node{line.sliced(run), 0, -1};
+        Node node{line.sliced(run).toString(), 0, -1};
         if (!result.nodes.empty()) {
             const int prev = int(result.nodes.size()) - 1;
-            const int depth = result.nodes[prev].depth;
+            const int depth = result.nodes[size_t(prev)].depth;
             if (run > depth + 1) {
                 result.error = QStringLiteral("Invalid level (%1) for item \"%2\"").arg(run).arg(node.text);
-                break;
+                return false;
             }
             if (run == depth + 1) {
                 node.parent = prev;
@@ -74,14 +88,15 @@ Result parse(const QByteArray &bytes)
                 // Same level or shallower: climb to the ancestor at this level and
                 // become its next sibling.
                 int sibling = prev;
-                while (result.nodes[sibling].depth > run)
-                    sibling = result.nodes[sibling].parent;
-                node.parent = result.nodes[sibling].parent;
+                while (result.nodes[size_t(sibling)].depth > run)
+                    sibling = result.nodes[size_t(sibling)].parent;
+                node.parent = result.nodes[size_t(sibling)].parent;
             }
             node.depth = int(run);
         }
         result.nodes.push_back(std::move(node));
-    }
+        return true;
+    });
     return result;
 }
 
