@@ -2,6 +2,7 @@
 
 #include "app/ribbon.h"
 #include "app/ribbonicons.h"
+#include "app/theme.h"
 #include "buildsettings.h"
 #include "data/dbreplace.h"
 #include "data/idcounter.h"
@@ -149,6 +150,7 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
     v->setSpacing(0);
 
     AdvToolBarPager1 = new Ribbon(central);
+    AdvToolBarPager1->setStyleSheet(theme::ribbonStyleSheet());
     v->addWidget(AdvToolBarPager1);
     buildRibbon();
 

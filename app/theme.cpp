@@ -30,10 +30,17 @@ void applySilver(QApplication &app)
     f.setPointSize(8);
     f.setStyleHint(QFont::SansSerif);
     app.setFont(f);
+    // No application-wide style sheet: it would make every widget of every
+    // dialog go through style-sheet polishing at creation, which dominated start-up.
 
-    // The ribbon in a dark grey scheme; toolbars as raised groups with their
-    // captions centred underneath; the register command bars in light blue.
-    app.setStyleSheet(QStringLiteral(R"(
+
+}
+
+QString ribbonStyleSheet()
+{
+    // The ribbon in a dark grey scheme; toolbars as groups with their captions
+    // centred underneath.
+    return QStringLiteral(R"(
 #AdvToolBarPager1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a4d52, stop:1 #2e3034); }
 #AdvToolBarPager1 #Caption { color: #f0f0f0; font-weight: bold; }
 #AdvToolBarPager1 #CaptionBar QToolButton, #AdvToolBarPager1 #CollapseButton { color: #e8e8e8; border: none; font-size: 12px; }
@@ -48,11 +55,7 @@ QLabel[ribbonCaption="true"] { color: #3a3f47; padding-bottom: 1px; }
 #RibbonPages QToolButton { color: #1c2430; border: 1px solid transparent; border-radius: 3px; padding: 2px; }
 #RibbonPages QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff6d6, stop:1 #ffd97a); border: 1px solid #d9b45a; }
 #RibbonPages QToolButton:pressed { background: #f9c24f; }
-QWidget[lunaPanel="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3efff, stop:1 #afd2ff); border: 1px solid #6593cf; }
-QTableView { gridline-color: #c9ced6; selection-background-color: #6082b6; }
-QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7f8fa, stop:1 #dde1e6); border: 1px solid #b4b9c1; padding: 2px 4px; }
-QHeaderView::section:hover { background: #fff1c4; }
-)"));
+)");
 }
 
 }

@@ -1,8 +1,10 @@
 #include "data/boundcontrols.h"
 
+
 #include "data/dataset.h"
 #include "data/datasource.h"
 
+#include <QCalendarWidget>
 #include <QDate>
 #include <QScopedValueRollback>
 
@@ -125,6 +127,7 @@ DBDateEdit::DBDateEdit(DataSource *source, const QString &field, QWidget *parent
     setMinimumDate(QDate(1752, 9, 14));
     setSpecialValueText(QStringLiteral(" "));
     connect(this, &QDateEdit::dateChanged, this, &DBDateEdit::userChanged);
+    calendarWidget()->installEventFilter(this);
     followSource(this, source);
     refresh();
 }
@@ -150,6 +153,25 @@ void DBDateEdit::refresh()
 QDate DBDateEdit::shownDate() const
 {
     return date() == minimumDate() ? QDate() : date();
+}
+
+void DBDateEdit::stepBy(int steps)
+{
+    if (shownDate().isNull() && !isReadOnly()) {
+        setDate(QDate::currentDate());
+        return;
+    }
+    QDateEdit::stepBy(steps);
+}
+
+bool DBDateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // An empty picker opens its calendar on the current month, with nothing selected.
+    if (watched == calendarWidget() && event->type() == QEvent::Show && shownDate().isNull()) {
+        const QDate today = QDate::currentDate();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 void DBDateEdit::setDateAndStore(const QDate &date)

@@ -55,6 +55,12 @@ public:
     // The date shown, or a null QDate in the empty state.
     QDate shownDate() const;
 
+    // From the empty state, the arrows start at today, not at the sentinel date.
+    void stepBy(int steps) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void userChanged(const QDate &date);
     DataSource *m_source;
