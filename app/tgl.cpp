@@ -150,9 +150,10 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
     v->setSpacing(0);
 
     AdvToolBarPager1 = new Ribbon(central);
-    AdvToolBarPager1->setStyleSheet(theme::ribbonStyleSheet());
     v->addWidget(AdvToolBarPager1);
     buildRibbon();
+    // Set once the ribbon is complete: one polishing pass instead of one per button.
+    AdvToolBarPager1->setStyleSheet(theme::ribbonStyleSheet());
 
     auto *panel1 = new QWidget(central);
     panel1->setObjectName(QStringLiteral("Panel1"));

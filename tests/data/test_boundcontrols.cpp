@@ -171,6 +171,14 @@ void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
     QVERIFY(m_ds->fieldValue(QStringLiteral("OD")).isNull());
     m_ds->applyUpdates(-1);
     QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE OD IS NULL")), 1);
+
+    // From the empty state the arrow keys start at today, never at the sentinel.
+    QVERIFY(!date.shownDate().isValid());
+    date.show();
+    date.setFocus();
+    QTest::keyClick(&date, Qt::Key_Up);
+    QCOMPARE(date.shownDate(), QDate::currentDate());
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate::currentDate()));
 }
 
 void TestBoundControls::gridSelectionFollowsDatasetAndBack()
