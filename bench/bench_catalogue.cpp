@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -110,7 +110,11 @@ struct Fixture
         sqlite3_result_text(ctx, lowered.constData(), int(lowered.size()), SQLITE_TRANSIENT);
     }
 
-    QTreeWidgetItem *sub(int t, int s) { return page->TreeView2->topLevelItem(t)->child(s); }
+    QModelIndex sub(int t, int s)
+    {
+        const QAbstractItemModel *m = page->TreeView2->model();
+        return m->index(s, 0, m->index(t, 0));
+    }
 };
 
 Fixture *fixture = nullptr;
@@ -118,10 +122,10 @@ Fixture *fixture = nullptr;
 // Alternates between two sub-categories so that every click changes the list.
 void BM_CategoryClick(benchmark::State &state)
 {
-    QTreeWidgetItem *items[2] = {fixture->sub(3, 4), fixture->sub(17, 2)};
+    const QModelIndex items[2] = {fixture->sub(3, 4), fixture->sub(17, 2)};
     int i = 0, rows = 0;
     for (auto _ : state) {
-        fixture->page->TreeView2->setCurrentItem(items[i++ & 1]);
+        fixture->page->TreeView2->setCurrentIndex(items[i++ & 1]);
         fixture->page->TreeView2Click();
         rows = fixture->page->DBGrid2->model()->rowCount();
         benchmark::DoNotOptimize(rows);
@@ -152,7 +156,7 @@ void BM_TreeLoad(benchmark::State &state)
 {
     for (auto _ : state) {
         fixture->page->loadCategoryTree(fixture->treePath);
-        benchmark::DoNotOptimize(fixture->page->TreeView2->topLevelItemCount());
+        benchmark::DoNotOptimize(fixture->page->TreeView2->model()->rowCount());
     }
 }
 

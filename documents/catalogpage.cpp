@@ -2,6 +2,7 @@
 
 #include "data/dbgrid.h"
 #include "data/tfdb.h"
+#include "documents/categorytreemodel.h"
 #include "documents/documentfilter.h"
 #include "documents/documentopener.h"
 #include "documents/slideswitch.h"
@@ -16,31 +17,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString fontFamily = QStringLiteral("Tahoma");
-
-// Builds the items detached from the view and hands over the roots in one call:
-// inserting item by item into a live tree costs a model signal per node.
-void fillTree(QTreeWidget *tree, const std::vector<treefile::Node> &nodes)
-{
-    std::vector<QTreeWidgetItem *> items;
-    items.reserve(nodes.size());
-    QList<QTreeWidgetItem *> roots;
-    for (const treefile::Node &node : nodes) {
-        auto *item = node.parent < 0 ? new QTreeWidgetItem : new QTreeWidgetItem(items[node.parent]);
-        item->setText(0, node.text);
-        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        items.push_back(item);
-        if (node.parent < 0)
-            roots.append(item);
-    }
-    tree->clear();
-    tree->addTopLevelItems(roots);
-}
 
 QFrame *panel(const QString &name, QWidget *parent)
 {
@@ -92,10 +74,11 @@ void CatalogPage::buildTreeColumn()
     Panel8 = panel(QStringLiteral("Panel8"), this);
     Panel8->resize(337, Panel8->height());
     Panel8->setMinimumWidth(60);
-    TreeView2 = new QTreeWidget(Panel8);
+    TreeView2 = new QTreeView(Panel8);
     TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    categories = new CategoryTreeModel(TreeView2);
+    TreeView2->setModel(categories);
     TreeView2->setHeaderHidden(true);
-    TreeView2->setColumnCount(1);
     TreeView2->setFrameShape(QFrame::NoFrame);
     TreeView2->setIndentation(19);
     TreeView2->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -169,21 +152,23 @@ void CatalogPage::loadCategoryTree(const QString &fileName)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        TreeView2->clear();
+        categories->clear();
         QMessageBox::critical(this, window()->windowTitle(),
                               QStringLiteral("Nie można odczytać pliku kategorii „%1”.").arg(fileName));
         return;
     }
 
-    const treefile::Result tree = treefile::parse(bytes);
+    treefile::Result tree = treefile::parse(bytes);
+    const std::optional<QString> error = tree.error;
     TreeView2->setUpdatesEnabled(false);
-    fillTree(TreeView2, tree.nodes);
+    categories->setTree(std::move(tree));
     TreeView2->setUpdatesEnabled(true);
-    if (tree.error) {
-        QMessageBox::critical(this, window()->windowTitle(), *tree.error);
+    if (error) {
+        QMessageBox::critical(this, window()->windowTitle(), *error);
         return;
     }
-    TreeView2->setFont(QFont(fontFamily, 10));
+    if (TreeView2->font().pointSize() != 10)
+        TreeView2->setFont(QFont(fontFamily, 10));
 }
 
 void CatalogPage::setTextSize(int points)
@@ -206,10 +191,10 @@ bool CatalogPage::eventFilter(QObject *watched, QEvent *event)
 
 void CatalogPage::TreeView2Click()
 {
-    const QList<QTreeWidgetItem *> selected = TreeView2->selectedItems();
+    const QModelIndexList selected = TreeView2->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return;
-    documentfilter::apply(m_fdb.addok, documentfilter::byCategory(selected.first()->text(0)));
+    documentfilter::apply(m_fdb.addok, documentfilter::byCategory(selected.first().data().toString()));
 }
 
 void CatalogPage::AdvGlowButton2Click()

@@ -11,7 +11,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QSplitter;
-class QTreeWidget;
+class QTreeView;
+class CategoryTreeModel;
 class SlideSwitch;
 
 // Content page 0 (TabSheet1): category tree, documents grid, text-size bar.
@@ -29,7 +30,8 @@ public:
     void setTextSize(int points); // FormShow step 10 (tree and list)
 
     QFrame *Panel8 = nullptr;
-    QTreeWidget *TreeView2 = nullptr;
+    QTreeView *TreeView2 = nullptr;
+    CategoryTreeModel *categories = nullptr; // the model behind TreeView2
     QSplitter *Splitter1 = nullptr;
     QFrame *Panel9 = nullptr;
     DBGrid *DBGrid2 = nullptr;

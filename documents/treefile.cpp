@@ -71,15 +71,16 @@ qsizetype leadingRun(QStringView line)
 Result parse(const QByteArray &bytes)
 {
     Result result;
-    const QString text = decode(bytes);
+    result.source = decode(bytes);
+    const QStringView text(result.source);
     forEachLine(text, [&](QStringView line) {
         const qsizetype run = leadingRun(line);
-        Node node{line.sliced(run).toString(), 0, -1};
+        Node node{line.data() - text.data() + run, line.size() - run, 0, -1};
         if (!result.nodes.empty()) {
             const int prev = int(result.nodes.size()) - 1;
             const int depth = result.nodes[size_t(prev)].depth;
             if (run > depth + 1) {
-                result.error = QStringLiteral("Invalid level (%1) for item \"%2\"").arg(run).arg(node.text);
+                result.error = QStringLiteral("Invalid level (%1) for item \"%2\"").arg(run).arg(line.sliced(run));
                 return false;
             }
             if (run == depth + 1) {
@@ -94,7 +95,7 @@ Result parse(const QByteArray &bytes)
             }
             node.depth = int(run);
         }
-        result.nodes.push_back(std::move(node));
+        result.nodes.push_back(node);
         return true;
     });
     return result;

@@ -13,15 +13,21 @@ namespace treefile {
 
 struct Node
 {
-    QString text; // the line after its leading run, trailing blanks kept
+    // The node's text, the line after its leading run (trailing blanks kept), as
+    // a place in Result::source: a tree of thousands of nodes shares one string.
+    qsizetype start = 0;
+    qsizetype length = 0;
     int depth = 0;
     int parent = -1; // index into Result::nodes, -1 for a root
 };
 
 struct Result
 {
+    QString source;               // the decoded file
     std::vector<Node> nodes;      // in file order; a parent always precedes its children
     std::optional<QString> error; // set when reading stopped early; nodes hold what was read
+
+    QStringView text(const Node &node) const { return QStringView(source).sliced(node.start, node.length); }
 };
 
 // UTF-8 / UTF-16 LE / UTF-16 BE when the bytes start with that byte-order mark,

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 #include <memory>
 
@@ -42,14 +42,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QString outline(QTreeWidgetItem *item, int depth = 0)
+// The tree as an outline: one dot per level below the roots, nodes joined by '|'.
+QString outline(const QAbstractItemModel *model, const QModelIndex &parent = {}, int depth = 0)
 {
     QStringList out;
-    if (depth > 0)
-        out << QString(depth - 1, u'.') + item->text(0);
-    for (int i = 0; i < item->childCount(); ++i)
-        out << outline(item->child(i), depth + 1);
-    out.removeAll(QString());
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex child = model->index(r, 0, parent);
+        out << QString(depth, u'.') + child.data().toString();
+        const QString below = outline(model, child, depth + 1);
+        if (!below.isEmpty())
+            out << below;
+    }
     return out.join(u'|');
 }
 
@@ -63,26 +66,29 @@ QStringList visibleNames(Dataset &ds)
 }
 
 // Finds a node by its texts from the root, e.g. "Kadry/Umowy".
-QTreeWidgetItem *node(QTreeWidget *tree, const QString &path)
+QModelIndex node(QTreeView *tree, const QString &path)
 {
-    QTreeWidgetItem *item = tree->invisibleRootItem();
+    const QAbstractItemModel *model = tree->model();
+    QModelIndex item;
     for (const QString &part : path.split(u'/')) {
-        QTreeWidgetItem *found = nullptr;
-        for (int i = 0; i < item->childCount() && !found; ++i)
-            if (item->child(i)->text(0) == part)
-                found = item->child(i);
-        if (!found)
-            return nullptr;
+        QModelIndex found;
+        for (int r = 0; r < model->rowCount(item) && !found.isValid(); ++r)
+            if (model->index(r, 0, item).data().toString() == part)
+                found = model->index(r, 0, item);
+        if (!found.isValid())
+            return {};
         item = found;
     }
     return item;
 }
 
-bool anyExpanded(QTreeWidgetItem *item)
+bool anyExpanded(QTreeView *tree, const QModelIndex &parent = {})
 {
-    for (int i = 0; i < item->childCount(); ++i)
-        if (item->child(i)->isExpanded() || anyExpanded(item->child(i)))
+    for (int r = 0; r < tree->model()->rowCount(parent); ++r) {
+        const QModelIndex child = tree->model()->index(r, 0, parent);
+        if (tree->isExpanded(child) || anyExpanded(tree, child))
             return true;
+    }
     return false;
 }
 
@@ -173,11 +179,11 @@ void TestCatalogPage::loadDemoTree()
 
 void TestCatalogPage::clickNode(const QString &path)
 {
-    QTreeWidget *tree = m_page->findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+    QTreeView *tree = m_page->findChild<QTreeView *>(QStringLiteral("TreeView2"));
     QVERIFY(tree);
-    QTreeWidgetItem *item = node(tree, path);
-    QVERIFY2(item, qPrintable(path));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    const QModelIndex item = node(tree, path);
+    QVERIFY2(item.isValid(), qPrintable(path));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(item).center());
 }
 
 void TestCatalogPage::layoutAndNames()
@@ -228,9 +234,9 @@ void TestCatalogPage::loadTree()
     testutil::acceptNextMessageBox(&shown);
     m_page->loadCategoryTree(QStringLiteral("tree.txt"));
 
-    QTreeWidget *tree = m_page->findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+    QTreeView *tree = m_page->findChild<QTreeView *>(QStringLiteral("TreeView2"));
     QVERIFY(tree);
-    QCOMPARE(outline(tree->invisibleRootItem()), expected);
+    QCOMPARE(outline(tree->model()), expected);
     if (message.isEmpty())
         QCOMPARE(shown, QString());
     else
@@ -269,7 +275,7 @@ void TestCatalogPage::clickFiltersByCategory()
     QVERIFY(grid);
     QCOMPARE(visibleNames(m_fdb->addok), expected);
     QCOMPARE(grid->model()->rowCount(), expected.size());
-    QCOMPARE(m_page->TreeView2->currentItem(), node(m_page->TreeView2, path));
+    QCOMPARE(m_page->TreeView2->currentIndex(), node(m_page->TreeView2, path));
 }
 
 void TestCatalogPage::clickOutsideNodesReappliesSelected_data()
@@ -286,24 +292,24 @@ void TestCatalogPage::clickOutsideNodesReappliesSelected()
     loadDemoTree();
     m_page->TreeView2->collapseAll();
     clickNode(QStringLiteral("Kadry"));
-    QTreeWidgetItem *selected = m_page->TreeView2->currentItem();
-    QVERIFY(selected);
+    const QPersistentModelIndex selected = m_page->TreeView2->currentIndex();
+    QVERIFY(selected.isValid());
     // Something else (a search) replaced the filter meanwhile.
     documentfilter::apply(m_fdb->addok, documentfilter::byPhrase(QStringLiteral("zzz")));
     QCOMPARE(m_fdb->addok.recordCount(), 0);
 
     QWidget *viewport = m_page->TreeView2->viewport();
-    QTreeWidgetItem *przetargi = node(m_page->TreeView2, QStringLiteral("Przetargi"));
-    const QRect rect = m_page->TreeView2->visualItemRect(przetargi);
+    const QModelIndex przetargi = node(m_page->TreeView2, QStringLiteral("Przetargi"));
+    const QRect rect = m_page->TreeView2->visualRect(przetargi);
     const QPoint at = where == QLatin1String("blank") ? QPoint(50, viewport->height() - 5)
                                                       : QPoint(rect.left() - 10, rect.center().y());
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
 
-    QCOMPARE(m_page->TreeView2->currentItem(), selected);
+    QCOMPARE(QPersistentModelIndex(m_page->TreeView2->currentIndex()), selected);
     QCOMPARE(m_fdb->addok.filterText(), documentfilter::byCategory(QStringLiteral("Kadry")));
     QCOMPARE(visibleNames(m_fdb->addok), (QStringList{"Umowa zlecenia.odt", "Świadectwo pracy.doc"}));
     if (where == QLatin1String("expandSign"))
-        QVERIFY(przetargi->isExpanded());
+        QVERIFY(m_page->TreeView2->isExpanded(przetargi));
 }
 
 void TestCatalogPage::clickWithoutSelectionDoesNothing()
@@ -319,7 +325,7 @@ void TestCatalogPage::foldingKeepsFilter()
 {
     loadDemoTree();
     clickNode(QStringLiteral("Przetargi/Specyfikacje/Dostawy"));
-    QTreeWidgetItem *selected = m_page->TreeView2->currentItem();
+    const QPersistentModelIndex selected = m_page->TreeView2->currentIndex();
     const QString filter = m_fdb->addok.filterText();
 
     auto *button = m_page->findChild<QPushButton *>(QStringLiteral("AdvGlowButton7"));
@@ -327,8 +333,8 @@ void TestCatalogPage::foldingKeepsFilter()
     QCOMPARE(button->text(), QStringLiteral("Zwiń kategorie"));
     QTest::mouseClick(button, Qt::LeftButton);
 
-    QVERIFY(!anyExpanded(m_page->TreeView2->invisibleRootItem()));
-    QCOMPARE(m_page->TreeView2->currentItem(), selected);
+    QVERIFY(!anyExpanded(m_page->TreeView2));
+    QCOMPARE(QPersistentModelIndex(m_page->TreeView2->currentIndex()), selected);
     QCOMPARE(m_fdb->addok.filterText(), filter);
     QCOMPARE(visibleNames(m_fdb->addok), QStringList{"SIWZ dostawy.docx"});
 }

@@ -14,8 +14,8 @@ QString outline(const treefile::Result &r)
         for (int p = n.parent; p >= 0; p = r.nodes[p].parent)
             ++depth;
         if (depth != n.depth)
-            return QStringLiteral("depth mismatch at ") + n.text;
-        out << QString(depth, u'.') + n.text;
+            return QStringLiteral("depth mismatch at ") + r.text(n).toString();
+        out << QString(depth, u'.') + r.text(n).toString();
     }
     return out.join(u'|');
 }
