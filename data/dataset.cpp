@@ -6,11 +6,37 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <sqlite3.h>
 
 namespace {
+
+// The busy mouse cursor while a database call runs (reading a table, writing changes).
+class BusyCursor
+{
+public:
+    BusyCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            m_set = true;
+        }
+    }
+    ~BusyCursor()
+    {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    bool m_set = false;
+};
+
 
 enum Change { NoChange, InsertChange, UpdateChange, DeleteChange };
 
@@ -78,6 +104,7 @@ void Dataset::open()
 {
     if (isOpen())
         return;
+    const BusyCursor busy;
     if (!m_connection || !m_connection->isOpen())
         throw DataError(QStringLiteral("Nie można otworzyć zbioru danych %1: połączenie z bazą danych nie jest otwarte.")
                             .arg(objectName()));
@@ -487,6 +514,7 @@ int Dataset::applyUpdates(int maxErrors)
     postEditing();
     if (m_changes.empty())
         return 0;
+    const BusyCursor busy;
 
     sqlite3 *db = m_connection->handle();
     const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
