@@ -13,13 +13,16 @@
 
 namespace {
 
-bool referenceLike(QStringView text, QStringView pattern)
+// Works on code points: '_' stands for one character, also outside the BMP.
+bool referenceLike(QStringView textUtf16, QStringView patternUtf16)
 {
+    const QList<uint> text = textUtf16.toUcs4();
+    const QList<uint> pattern = patternUtf16.toUcs4();
     // match[j]: pattern[0..i) matches text[0..j)
     std::vector<char> match(size_t(text.size()) + 1, 0), next(match.size());
     match[0] = 1;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar p = pattern[i];
+        const uint p = pattern[i];
         std::fill(next.begin(), next.end(), 0);
         if (p == u'%') {
             char any = 0;
