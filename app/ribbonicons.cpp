@@ -1,5 +1,6 @@
 #include "app/ribbonicons.h"
 
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <cmath>
 #include <QPainter>
@@ -105,11 +106,11 @@ void labelText(QPainter &p, const QRectF &r, const QString &text, int px, const 
 
 } // namespace
 
-QIcon icon(Glyph glyph, const QString &label)
+namespace {
+
+// Paints a glyph on a 48x48 design grid.
+void draw(QPainter &p, Glyph glyph, const QString &label)
 {
-    QPixmap pm(S, S);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -299,8 +300,51 @@ QIcon icon(Glyph glyph, const QString &label)
         p.drawRect(QRectF(4, 24, 40, 14));
         break;
     }
-    p.end();
-    return QIcon(pm);
+}
+
+// Draws the picture only when a button is first painted: most ribbon pages
+// are never shown in an edition, and start-up need not pay for their pictures.
+class GlyphIconEngine : public QIconEngine
+{
+public:
+    GlyphIconEngine(Glyph glyph, QString label) : m_glyph(glyph), m_label(std::move(label)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        QPixmap &cached = mode == QIcon::Disabled ? m_disabled : m_normal;
+        if (cached.size() != size) {
+            QPixmap pm(size);
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            p.scale(size.width() / qreal(S), size.height() / qreal(S));
+            if (mode == QIcon::Disabled)
+                p.setOpacity(0.4);
+            draw(p, m_glyph, m_label);
+            p.end();
+            cached = pm;
+        }
+        return cached;
+    }
+
+    QIconEngine *clone() const override { return new GlyphIconEngine(m_glyph, m_label); }
+
+private:
+    Glyph m_glyph;
+    QString m_label;
+    QPixmap m_normal;
+    QPixmap m_disabled;
+};
+
+} // namespace
+
+QIcon icon(Glyph glyph, const QString &label)
+{
+    return QIcon(new GlyphIconEngine(glyph, label));
 }
 
 }

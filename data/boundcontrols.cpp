@@ -6,6 +6,8 @@
 
 #include <QCalendarWidget>
 #include <QDate>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 
 namespace {
@@ -127,7 +129,6 @@ DBDateEdit::DBDateEdit(DataSource *source, const QString &field, QWidget *parent
     setMinimumDate(QDate(1752, 9, 14));
     setSpecialValueText(QStringLiteral(" "));
     connect(this, &QDateEdit::dateChanged, this, &DBDateEdit::userChanged);
-    calendarWidget()->installEventFilter(this);
     followSource(this, source);
     refresh();
 }
@@ -164,14 +165,28 @@ void DBDateEdit::stepBy(int steps)
     QDateEdit::stepBy(steps);
 }
 
-bool DBDateEdit::eventFilter(QObject *watched, QEvent *event)
+// An empty picker opens its calendar on the current month, with nothing
+// selected. The calendar is created only when first opened, which keeps the
+// many pickers of the dialogs cheap to build at start-up.
+void DBDateEdit::showCurrentMonthIfEmpty()
 {
-    // An empty picker opens its calendar on the current month, with nothing selected.
-    if (watched == calendarWidget() && event->type() == QEvent::Show && shownDate().isNull()) {
+    if (shownDate().isNull() && calendarWidget()->isVisible()) {
         const QDate today = QDate::currentDate();
         calendarWidget()->setCurrentPage(today.year(), today.month());
     }
-    return QDateEdit::eventFilter(watched, event);
+}
+
+void DBDateEdit::mousePressEvent(QMouseEvent *event)
+{
+    QDateEdit::mousePressEvent(event);
+    showCurrentMonthIfEmpty();
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    QDateEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier))
+        showCurrentMonthIfEmpty();
 }
 
 void DBDateEdit::setDateAndStore(const QDate &date)

@@ -59,10 +59,12 @@ public:
     void stepBy(int steps) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void userChanged(const QDate &date);
+    void showCurrentMonthIfEmpty();
     DataSource *m_source;
     QString m_field;
     bool m_updating = false;
