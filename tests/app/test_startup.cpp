@@ -6,7 +6,9 @@
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QMessageBox>
 #include <QTabBar>
@@ -253,6 +255,49 @@ private Q_SLOTS:
         auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
         QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("dedoradiz.db"))));
         QVERIFY(!QFile::exists(elsewhere.filePath(QStringLiteral("dedoradiz.db"))));
+    }
+
+    void familyButtonShowsDeclarationsOfThatFamily()
+    {
+        sql(m_dir->filePath(QStringLiteral("deklaracje.db")),
+            "CREATE TABLE dokumenty (nazwa TEXT, patch TEXT);"
+            "INSERT INTO dokumenty VALUES ('PIT-37.pdf', 'PIT\\'), ('VAT-7.pdf', 'VAT\\'), ('PIT-36.pdf', 'pit\\')");
+        auto forms = start(QStringLiteral("Merovin XQ"));
+        forms->gl->showContentPage(7);
+        QTest::mouseClick(button(forms->gl, "AdvToolBarButton9"), Qt::LeftButton);
+        QCOMPARE(forms->gl->contentPage(), 4);
+        QCOMPARE(forms->fdb->addekl.recordCount(), 2);
+    }
+
+    void searchFromAnotherPageEndsOnDocuments()
+    {
+        sql(m_dir->filePath(QStringLiteral("dedoradiz.db")),
+            "CREATE TABLE dokumenty (nazwa TEXT, patch TEXT);"
+            "INSERT INTO dokumenty VALUES ('Umowa o pracę.doc', 'Kadry\\')");
+        auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
+        forms->gl->showContentPage(6);
+
+        // Type a phrase that matches nothing, press "Ok", then answer the message.
+        QString message;
+        testutil::onNextModal([&message](QWidget *dialog) {
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+            auto *ok = dialog->findChild<QAbstractButton *>(QStringLiteral("AdvGlowButton2"));
+            QVERIFY(edit && ok);
+            QCOMPARE(edit->text(), QString());
+            testutil::typeText(edit, QStringLiteral("żółw"));
+            testutil::acceptNextMessageBox(&message);
+            ok->click();
+        });
+        QTest::mouseClick(button(forms->gl, "AdvToolBarButton12"), Qt::LeftButton);
+        QCOMPARE(message, QStringLiteral("nie znalazłem żadnego dokumentu"));
+        QCOMPARE(forms->gl->contentPage(), 0);
+        QCOMPARE(forms->fdb->addok.recordCount(), 0);
+
+        // "Dokumenty" shows the page with the search filter still in force.
+        forms->gl->showContentPage(3);
+        QTest::mouseClick(button(forms->gl, "AdvToolBarButton11"), Qt::LeftButton);
+        QCOMPARE(forms->gl->contentPage(), 0);
+        QCOMPARE(forms->fdb->addok.recordCount(), 0);
     }
 
     void closeCommandClosesCounterConnection()
