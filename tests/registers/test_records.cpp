@@ -9,6 +9,7 @@
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "tests/common/testutil.h"
+#include "tests/registers/tempfdb.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,12 +27,7 @@ struct Office
     explicit Office(const QString &dir)
         : dprac(fdb), spozn(fdb), l44(fdb), urlopy1(fdb), page(fdb, dprac, spozn, l44, urlopy1)
     {
-        fdb.openMain(dir, QStringLiteral("dedoradiz.db"));
-        fdb.openCounter(dir);
-        fdb.openDeclarations(dir);
-        fdb.openVehicles(dir);
-        fdb.openDatasets();
-        idcounter::seed(fdb.adid);
+        TempFdb::open(fdb, dir);
         page.resize(1000, 600);
     }
 
