@@ -16,3 +16,20 @@ void RecordDialog::closeEvent(QCloseEvent *event)
     else
         event->accept();
 }
+
+QPushButton *RecordDialog::commandButton(const QString &caption, const char *name)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout *RecordDialog::buttonRow(QPushButton *ok, QPushButton *cancel)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}

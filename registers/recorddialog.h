@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 
 // A modal record dialog without title-bar buttons, left only through its own
 // "Ok" and "Anuluj": Esc and the window manager's close request are ignored.
@@ -14,6 +16,24 @@ public:
     void closeDialog() { QDialog::done(QDialog::Accepted); }
 
 protected:
+    // The "Ok" and "Anuluj" buttons under their names, at the right of the row
+    // returned. Neither is a default button: Enter in a field must not press
+    // "Ok" behind the user's back.
+    template <typename Dialog>
+    QHBoxLayout *okCancelRow(const char *okName, void (Dialog::*onOk)(), const char *cancelName,
+                             void (Dialog::*onCancel)())
+    {
+        QPushButton *ok = commandButton(QStringLiteral("Ok"), okName);
+        QPushButton *cancel = commandButton(QStringLiteral("Anuluj"), cancelName);
+        connect(ok, &QPushButton::clicked, static_cast<Dialog *>(this), onOk);
+        connect(cancel, &QPushButton::clicked, static_cast<Dialog *>(this), onCancel);
+        return buttonRow(ok, cancel);
+    }
+
     void reject() override {}
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    QPushButton *commandButton(const QString &caption, const char *name);
+    QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *cancel);
 };

@@ -5,9 +5,7 @@
 #include "data/tfdb.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -102,20 +100,9 @@ Tdprac::Tdprac(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     grid->addWidget(position, 7, 0, 1, 2);
     grid->setRowStretch(8, 1);
 
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setObjectName(QStringLiteral("AdvGlowButton2"));
-    auto *cancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    cancel->setObjectName(QStringLiteral("AdvGlowButton1"));
-    // Enter in a field must not press "Ok" behind the user's back.
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &Tdprac::AdvGlowButton2Click);
-    connect(cancel, &QPushButton::clicked, this, &Tdprac::AdvGlowButton1Click);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = okCancelRow("AdvGlowButton2", &Tdprac::AdvGlowButton2Click,
+                                       "AdvGlowButton1", &Tdprac::AdvGlowButton1Click);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);

@@ -4,9 +4,7 @@
 #include "data/tfdb.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 Tl44::Tl44(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
@@ -29,14 +27,6 @@ Tl44::Tl44(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
         labels[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
     }
 
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setObjectName(QStringLiteral("AdvGlowButton1"));
-    auto *cancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    cancel->setObjectName(QStringLiteral("AdvGlowButton2"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &Tl44::AdvGlowButton1Click);
-    connect(cancel, &QPushButton::clicked, this, &Tl44::AdvGlowButton2Click);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(labels[0], 0, 0);
@@ -45,10 +35,8 @@ Tl44::Tl44(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     layout->addWidget(m_to, 1, 1);
     layout->addWidget(labels[2], 2, 0);
     layout->addWidget(days, 3, 0);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = okCancelRow("AdvGlowButton1", &Tl44::AdvGlowButton1Click,
+                                       "AdvGlowButton2", &Tl44::AdvGlowButton2Click);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
     layout->addLayout(buttons, 4, 0, 1, 2);

@@ -4,9 +4,7 @@
 #include "data/tfdb.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 Tspozn::Tspozn(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
@@ -24,24 +22,14 @@ Tspozn::Tspozn(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     auto *descriptionLabel = new QLabel(QStringLiteral("Opis"), this);
     descriptionLabel->setObjectName(QStringLiteral("Label2"));
 
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setObjectName(QStringLiteral("AdvGlowButton1"));
-    auto *cancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    cancel->setObjectName(QStringLiteral("AdvGlowButton2"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &Tspozn::AdvGlowButton1Click);
-    connect(cancel, &QPushButton::clicked, this, &Tspozn::AdvGlowButton2Click);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(dateLabel, 0, 0);
     layout->addWidget(m_date, 1, 0);
     layout->addWidget(descriptionLabel, 2, 0, 1, 2);
     layout->addWidget(description, 3, 0, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = okCancelRow("AdvGlowButton1", &Tspozn::AdvGlowButton1Click,
+                                       "AdvGlowButton2", &Tspozn::AdvGlowButton2Click);
     layout->addLayout(buttons, 4, 0, 1, 2);
     layout->setColumnStretch(1, 1);
     resize(420, 170);

@@ -4,9 +4,7 @@
 #include "data/tfdb.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 Turlopy1::Turlopy1(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
@@ -23,24 +21,14 @@ Turlopy1::Turlopy1(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb
     auto *toLabel = new QLabel(QStringLiteral("Data zakończenia"), this);
     toLabel->setObjectName(QStringLiteral("Label2"));
 
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setObjectName(QStringLiteral("AdvGlowButton1"));
-    auto *cancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    cancel->setObjectName(QStringLiteral("AdvGlowButton2"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &Turlopy1::AdvGlowButton1Click);
-    connect(cancel, &QPushButton::clicked, this, &Turlopy1::AdvGlowButton2Click);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(fromLabel, 0, 0);
     layout->addWidget(toLabel, 0, 1);
     layout->addWidget(m_from, 1, 0);
     layout->addWidget(m_to, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = okCancelRow("AdvGlowButton1", &Turlopy1::AdvGlowButton1Click,
+                                       "AdvGlowButton2", &Turlopy1::AdvGlowButton2Click);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
     layout->addLayout(buttons, 2, 0, 1, 2);

@@ -10,7 +10,7 @@
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "tests/common/testutil.h"
-#include "tests/registers/tempfdb.h"
+#include "tests/registers/office.h"
 
 #include <QHeaderView>
 #include <QMessageBox>
@@ -23,25 +23,6 @@
 #include <memory>
 
 namespace {
-
-// The data module over files in one directory, with the page and its dialogs
-// created before anything is opened, as the program does at start-up.
-struct Office
-{
-    explicit Office(const QString &dir)
-        : dprac(fdb), spozn(fdb), l44(fdb), urlopy1(fdb), page(fdb, dprac, spozn, l44, urlopy1)
-    {
-        TempFdb::open(fdb, dir);
-        page.resize(1000, 600);
-    }
-
-    Tfdb fdb;
-    Tdprac dprac;
-    Tspozn spozn;
-    Tl44 l44;
-    Turlopy1 urlopy1;
-    EmployeesPage page;
-};
 
 qint64 idOf(Dataset &d) { return d.fieldValue(QStringLiteral("id")).toLongLong(); }
 

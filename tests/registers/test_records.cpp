@@ -9,7 +9,7 @@
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "tests/common/testutil.h"
-#include "tests/registers/tempfdb.h"
+#include "tests/registers/office.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,23 +21,6 @@
 #include <memory>
 
 namespace {
-
-struct Office
-{
-    explicit Office(const QString &dir)
-        : dprac(fdb), spozn(fdb), l44(fdb), urlopy1(fdb), page(fdb, dprac, spozn, l44, urlopy1)
-    {
-        TempFdb::open(fdb, dir);
-        page.resize(1000, 600);
-    }
-
-    Tfdb fdb;
-    Tdprac dprac;
-    Tspozn spozn;
-    Tl44 l44;
-    Turlopy1 urlopy1;
-    EmployeesPage page;
-};
 
 // One kind of time record: its dataset, link column, date columns and commands.
 struct Kind
