@@ -100,6 +100,16 @@ Dataset::~Dataset() = default;
 
 // --- opening and closing ----------------------------------------------------
 
+// The row under insert or edit (none in browse state) and what undoing it needs.
+void Dataset::resetEditing(Row *editing, Row *beforeInsert)
+{
+    m_editing = editing;
+    m_beforeInsert = beforeInsert;
+    m_editBackup.clear();
+    m_editBackupDirty.clear();
+    m_editChanged = false;
+}
+
 void Dataset::open()
 {
     if (isOpen())
@@ -169,11 +179,7 @@ void Dataset::close()
     m_changes.clear();
     m_rows.clear();
     m_current = -1;
-    m_editing = nullptr;
-    m_beforeInsert = nullptr;
-    m_editBackup.clear();
-    m_editBackupDirty.clear();
-    m_editChanged = false;
+    resetEditing();
     m_state = State::Inactive;
     emit closed();
     emit stateChanged(m_state);
@@ -265,11 +271,7 @@ void Dataset::insert()
     row->values.resize(m_columns.size());
     Row *r = row.get();
     m_rows.push_back(std::move(row));
-    m_editing = r;
-    m_beforeInsert = before;
-    m_editBackup.clear();
-    m_editBackupDirty.clear();
-    m_editChanged = false;
+    resetEditing(r, before);
     setState(State::Insert);
     refreshVisible(r, m_current);
 }
@@ -335,11 +337,7 @@ void Dataset::finishEdit(bool keep)
         r->change = m_editBackupChange;
         r->invalidateAll();
     }
-    m_editing = nullptr;
-    m_beforeInsert = nullptr;
-    m_editBackup.clear();
-    m_editBackupDirty.clear();
-    m_editChanged = false;
+    resetEditing();
     setState(State::Browse);
     refreshVisible(current, fallback);
 }
@@ -359,11 +357,7 @@ void Dataset::deleteRow()
         r->change = m_editBackupChange;
         r->invalidateAll();
     }
-    m_editing = nullptr;
-    m_beforeInsert = nullptr;
-    m_editBackup.clear();
-    m_editBackupDirty.clear();
-    m_editChanged = false;
+    resetEditing();
 
     if (r->change == InsertChange || m_state == State::Insert) {
         removeRow(r); // never written: nothing to delete in the file

@@ -99,6 +99,7 @@ private:
     QVariant toStorage(int column, const QVariant &value) const;
     bool passesFilter(const Row &row) const;
     void setState(State s);
+    void resetEditing(Row *editing = nullptr, Row *beforeInsert = nullptr);
     void postEditing();                         // post() when inserting or editing
     void finishEdit(bool keep);
     void removeRow(Row *row);
