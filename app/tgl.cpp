@@ -180,6 +180,7 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
 
     WebCopy1 = new WebCopy(m_desktop, this);
     WebCopy1->setObjectName(QStringLiteral("WebCopy1"));
+    WebCopy1->endWithWindow(this); // closing the main window ends running transfers too
     m_update = new UpdateCheck(m_desktop, m_appDir, QString::fromUtf8(buildsettings::updateServer), this, this);
 
     connect(AdvToolBarPager1, &Ribbon::closeClicked, this, &Tgl::AdvToolBarPager1CloseButtonClick);

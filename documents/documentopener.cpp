@@ -4,6 +4,7 @@
 #include "documents/webcopy.h"
 #include "platform/appdir.h"
 #include "platform/desktop.h"
+#include "platform/linkcheck.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -41,9 +42,7 @@ void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot, c
     QString folder = patch.isNull() ? QString() : patch.toString();
     const QString name = nazwa.isNull() ? QString() : nazwa.toString();
     if (!pathsafety::isSafeDocument(folder, name)) {
-        QMessageBox::critical(owner, QStringLiteral("Błąd"),
-                              QStringLiteral("Nieprawidłowa nazwa lub ścieżka dokumentu w katalogu: %1%2")
-                                  .arg(folder, name));
+        QMessageBox::critical(owner, QStringLiteral("Błąd"), pathsafety::unsafeRowText(folder, name));
         return;
     }
     // The stored path ends with a backslash; one that does not still names a
@@ -53,6 +52,12 @@ void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot, c
 
     const QString targetFolder = appdir::join(localRoot, folder);
     const QString localFile = targetFolder + name;
+    // A link planted in the download folder would carry the write (or the
+    // user's later edits of an opened copy) outside it.
+    if (linkcheck::passesThroughLink(localRoot, localFile)) {
+        QMessageBox::critical(owner, QStringLiteral("Błąd"), pathsafety::unsafeRowText(folder, name));
+        return;
+    }
     if (QFileInfo::exists(localFile)) {
         desktop.openFile(localFile, owner);
         return;
@@ -60,7 +65,7 @@ void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot, c
     QUrl address(documentServer);
     address.setPath(address.path(QUrl::FullyDecoded) + basePath + appdir::toSlashes(folder) + name,
                     QUrl::DecodedMode);
-    webCopy.download(address, targetFolder);
+    webCopy.download(address, targetFolder, localRoot);
 }
 
 }

@@ -28,8 +28,9 @@ QString declarationsRoot(const QString &appDir);
 // not contacted); otherwise starts webCopy on
 // documentServer + basePath + patch (with '/') + nazwa into localRoot/patch.
 // Null values count as empty text. A patch or nazwa that could leave the local
-// root (or name a device) is refused with an error box over `owner` and
-// nothing is fetched or written.
+// root (or name a device), or whose way from localRoot passes a symbolic
+// link, is refused with an error box over `owner` and nothing is opened,
+// fetched or written.
 void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot,
                  const QString &documentServer, const QString &basePath,
                  const QVariant &patch, const QVariant &nazwa, QWidget *owner);

@@ -18,6 +18,8 @@ namespace {
 
 const QString Downloading = QStringLiteral("Pobieranie");
 const QString Completed = QStringLiteral("Zakończono");
+const QString Cancelled = QStringLiteral("Anulowano");
+const QString Failed = QStringLiteral("Nie udało się");
 
 // Redrawing the labels after every 4 KB block would cost more than the
 // transfer itself; a few refreshes a second look the same.
@@ -183,9 +185,17 @@ void DownloadDialog::transferEnded()
         if (m_progressBar->maximum() == 0)
             m_progressBar->setRange(0, 100);
         m_elapsedLabel->setText(QStringLiteral("Czas  : ") + formatTime(m_job->elapsedMs() / 1000));
-    }
-    if (outcome == DownloadJob::Outcome::Failed) {
-        m_statusLabel->setText(m_job->errorText());
+        // The running title ends in "Zakończono"; a transfer that did not
+        // complete must not keep saying so.
+        const QString how = outcome == DownloadJob::Outcome::Cancelled ? Cancelled : Failed;
+        const qint64 total = m_job->bytesTotal();
+        if (total > 0)
+            setWindowTitle(QStringLiteral("%1 : %2% %3").arg(Downloading).arg(m_job->bytesReceived() * 100 / total).arg(how));
+        else
+            setWindowTitle(QStringLiteral("%1 : %2").arg(Downloading, how));
+        m_statusLabel->setText(outcome == DownloadJob::Outcome::Cancelled
+                                   ? QStringLiteral("Pobieranie anulowano, plik nie został zapisany.")
+                                   : m_job->errorText());
         m_statusLabel->show();
         setFixedHeight(sizeHint().height());
     }

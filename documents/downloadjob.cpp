@@ -1,6 +1,7 @@
 #include "documents/downloadjob.h"
 
 #include "documents/pathsafety.h"
+#include "platform/linkcheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,15 +13,15 @@
 namespace {
 
 // Caps what the network layer holds for us, so memory stays flat however
-// large the file is. Larger buffers measured slower, not faster: the network
-// thread then outruns the reader and the copies pile up.
-constexpr qint64 ReadBufferSize = 256 * 1024;
+// large the file is.
+constexpr qint64 ReplyBufferSize = 256 * 1024;
 
 }
 
 DownloadJob::DownloadJob(QNetworkAccessManager &network, const QUrl &address, const QString &targetFolder,
-                         QObject *parent)
-    : QObject(parent), m_network(network), m_address(address), m_targetFolder(targetFolder)
+                         const QString &guardedRoot, QObject *parent)
+    : QObject(parent), m_network(network), m_address(address), m_targetFolder(targetFolder),
+      m_guardedRoot(guardedRoot.isEmpty() ? targetFolder : guardedRoot)
 {
     const QString path = address.path(QUrl::FullyDecoded);
     m_fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -59,14 +60,24 @@ void DownloadJob::start()
         fail(tr("Błąd: adres %1 nie wskazuje prawidłowej nazwy pliku.").arg(m_address.toDisplayString()));
         return;
     }
+    if (throughLink()) {
+        fail(pathsafety::linkRefusal(filePath()));
+        return;
+    }
     QNetworkRequest request(m_address);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("WebCopy"));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Always from the server itself: another host's bytes must never land as the document.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The body is stored as sent; decoding on the fly can also stall the reply
+    // without it ever finishing.
+    request.setRawHeader("Accept-Encoding", "identity");
     m_reply = m_network.get(request);
-    m_reply->setReadBufferSize(ReadBufferSize);
+    m_reply->setReadBufferSize(ReplyBufferSize);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &DownloadJob::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadJob::onReadyRead);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &DownloadJob::onError);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadJob::onFinished);
 }
 
@@ -80,8 +91,14 @@ void DownloadJob::cancel()
 
 void DownloadJob::onMetaData()
 {
-    if (!successStatus())
+    if (m_outcome != Outcome::Running || !successStatus())
         return;
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") {
+        fail(tr("Błąd: serwer przesłał plik w postaci zakodowanej (%1), plik nie został pobrany.")
+                 .arg(QString::fromLatin1(encoding)));
+        return;
+    }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_total = length.isValid() ? length.toLongLong() : -1;
 }
@@ -95,6 +112,11 @@ bool DownloadJob::successStatus() const
     return code >= 200 && code < 300;
 }
 
+bool DownloadJob::throughLink() const
+{
+    return linkcheck::passesThroughLink(m_guardedRoot, filePath());
+}
+
 void DownloadJob::onReadyRead()
 {
     if (m_outcome != Outcome::Running)
@@ -104,23 +126,24 @@ void DownloadJob::onReadyRead()
         m_reply->readAll();
         return;
     }
-    if (!m_file && !openTarget()) {
-        fail(tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath())));
+    if (!m_file && !openTarget())
         return;
-    }
-    writeBlocks();
+    writeAvailable();
     if (m_outcome == Outcome::Running)
         emit progressed();
 }
 
-void DownloadJob::writeBlocks()
+void DownloadJob::writeAvailable()
 {
-    char block[BlockSize];
+    // One buffer for the whole transfer and an unbuffered file: each byte is
+    // copied once out of the network layer and then goes straight to disk.
+    if (m_buffer.isEmpty())
+        m_buffer.resize(ReadSize);
     while (m_reply->bytesAvailable() > 0) {
-        const qint64 n = m_reply->read(block, BlockSize);
+        const qint64 n = m_reply->read(m_buffer.data(), m_buffer.size());
         if (n <= 0)
             break;
-        if (m_file->write(block, n) != n) {
+        if (m_file->write(m_buffer.constData(), n) != n) {
             fail(tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath())));
             return;
         }
@@ -130,6 +153,12 @@ void DownloadJob::writeBlocks()
 
 bool DownloadJob::openTarget()
 {
+    // Checked before folders are made (mkpath would follow a linked folder)
+    // and again once they exist.
+    if (throughLink()) {
+        fail(pathsafety::linkRefusal(filePath()));
+        return false;
+    }
     // Remember which folders this job creates, so a failed transfer can take
     // them away again and leave the download folder as it found it.
     QStringList missing;
@@ -140,35 +169,55 @@ bool DownloadJob::openTarget()
             break;
         dir = up;
     }
-    if (!QDir().mkpath(m_targetFolder))
+    const QString cannotWrite = tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
+    if (!QDir().mkpath(m_targetFolder)) {
+        fail(cannotWrite);
         return false;
+    }
     m_createdFolders = missing;
+    if (throughLink()) {
+        fail(pathsafety::linkRefusal(filePath()));
+        return false;
+    }
     m_file = std::make_unique<QSaveFile>(filePath());
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_file.reset();
+        fail(cannotWrite);
         return false;
     }
     return true;
+}
+
+QString DownloadJob::replyFailure() const
+{
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && !successStatus())
+        return statusText(status.toInt());
+    if (m_reply->error() != QNetworkReply::NoError || !status.isValid())
+        return networkErrorText();
+    return {};
+}
+
+void DownloadJob::onError()
+{
+    // Some errors (a body that fails to decode) are reported without the
+    // reply ever finishing; every one ends the transfer here.
+    if (m_outcome != Outcome::Running)
+        return;
+    const QString text = replyFailure();
+    fail(text.isEmpty() ? networkErrorText() : text);
 }
 
 void DownloadJob::onFinished()
 {
     if (m_outcome != Outcome::Running)
         return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && !successStatus()) {
-        QString reason = m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        if (!reason.isEmpty())
-            reason = QStringLiteral(" (%1)").arg(reason);
-        fail(tr("Błąd: serwer odpowiedział kodem %1%2, plik nie został pobrany.").arg(status.toInt()).arg(reason));
-        return;
-    }
-    if (m_reply->error() != QNetworkReply::NoError || !status.isValid()) {
-        fail(networkErrorText());
+    if (const QString text = replyFailure(); !text.isEmpty()) {
+        fail(text);
         return;
     }
     if (m_file)
-        writeBlocks();
+        writeAvailable();
     if (m_outcome != Outcome::Running)
         return;
     if (m_total >= 0 && m_received < m_total) {
@@ -176,12 +225,43 @@ void DownloadJob::onFinished()
         return;
     }
     // An empty body is still a document.
-    if ((!m_file && !openTarget()) || !m_file->commit()) {
+    if (!m_file && !openTarget())
+        return;
+    if (throughLink()) {
+        fail(pathsafety::linkRefusal(filePath()));
+        return;
+    }
+    if (!m_file->commit()) {
         fail(tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath())));
         return;
     }
     m_file.reset();
     end(Outcome::Completed);
+}
+
+QString DownloadJob::statusText(int status) const
+{
+    // Qt's reason phrase is English (and the server's own choice); the user reads Polish.
+    QString meaning;
+    switch (status) {
+    case 300: case 301: case 302: case 303: case 307: case 308:
+        meaning = tr("serwer wskazał inny adres, a plik pobierany jest tylko z serwera dokumentów");
+        break;
+    case 304: meaning = tr("serwer nie przesłał pliku"); break;
+    case 400: meaning = tr("nieprawidłowe żądanie"); break;
+    case 401: case 407: meaning = tr("serwer wymaga logowania"); break;
+    case 403: meaning = tr("brak dostępu do pliku"); break;
+    case 404: meaning = tr("nie ma takiego pliku na serwerze"); break;
+    case 408: case 504: meaning = tr("serwer nie odpowiedział w czasie"); break;
+    case 410: meaning = tr("plik usunięto z serwera"); break;
+    case 429: meaning = tr("zbyt wiele żądań, spróbuj później"); break;
+    case 500: meaning = tr("wewnętrzny błąd serwera"); break;
+    case 502: case 503: meaning = tr("serwer jest chwilowo niedostępny"); break;
+    default: break;
+    }
+    if (meaning.isEmpty())
+        return tr("Błąd: serwer odpowiedział kodem %1, plik nie został pobrany.").arg(status);
+    return tr("Błąd: serwer odpowiedział kodem %1 (%2), plik nie został pobrany.").arg(status).arg(meaning);
 }
 
 QString DownloadJob::networkErrorText() const
@@ -201,6 +281,14 @@ QString DownloadJob::networkErrorText() const
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::ProtocolFailure:
         return tr("Błąd: połączenie z serwerem zostało przerwane, plik nie został pobrany.");
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::AuthenticationRequiredError:
+        return tr("Błąd: serwer wymaga logowania, plik nie został pobrany.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return tr("Błąd: nie można nawiązać bezpiecznego połączenia z serwerem %1.").arg(m_address.host());
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return tr("Błąd: serwer wskazał inny adres, plik nie został pobrany.");
     default:
         return tr("Błąd połączenia z serwerem (kod błędu %1), plik nie został pobrany.").arg(int(m_reply->error()));
     }
@@ -236,5 +324,6 @@ void DownloadJob::end(Outcome outcome)
         m_reply->deleteLater();
         m_reply = nullptr;
     }
+    m_buffer = QByteArray();
     emit finished(outcome);
 }

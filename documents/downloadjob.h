@@ -12,10 +12,12 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
 
-// One transfer of one address into a target folder. The body is streamed in
-// blocks into a temporary file beside the target, which replaces the target
-// only when the whole body arrived with a success status; a cancelled, refused
-// or broken transfer leaves nothing behind, so a later attempt fetches again.
+// One transfer of one address into a target folder. The body is streamed into
+// a temporary file beside the target, which replaces the target only when the
+// whole body arrived with a success status; a cancelled, refused or broken
+// transfer leaves nothing behind, so a later attempt fetches again. Only the
+// server itself is asked: a redirect is a failure, never followed. Nothing is
+// written through a link found between the guarded root and the file.
 class DownloadJob : public QObject
 {
     Q_OBJECT
@@ -23,10 +25,13 @@ public:
     enum class Outcome { Running, Completed, Cancelled, Failed };
     Q_ENUM(Outcome)
 
-    static constexpr qint64 BlockSize = 4096;
+    // Large reads into one buffer kept for the whole transfer.
+    static constexpr qint64 ReadSize = 256 * 1024;
 
+    // guardedRoot: the folder from which on no link may lie on the way to the
+    // file; empty means the target folder itself.
     DownloadJob(QNetworkAccessManager &network, const QUrl &address, const QString &targetFolder,
-                QObject *parent = nullptr);
+                const QString &guardedRoot = QString(), QObject *parent = nullptr);
     ~DownloadJob() override;
 
     void start();
@@ -57,18 +62,24 @@ private:
     void onMetaData();
     void onReadyRead();
     void onFinished();
+    void onError();
     bool successStatus() const;
+    QString replyFailure() const;
+    bool throughLink() const;
     bool openTarget();
-    void writeBlocks();
+    void writeAvailable();
     void fail(const QString &text);
     void discard();
     void end(Outcome outcome);
     QString networkErrorText() const;
+    QString statusText(int status) const;
 
     QNetworkAccessManager &m_network;
     QUrl m_address;
     QString m_targetFolder;
     QString m_fileName;
+    QString m_guardedRoot;
+    QByteArray m_buffer;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<QSaveFile> m_file;
     QStringList m_createdFolders; // created by this job, removed again on failure

@@ -1,5 +1,6 @@
 #include "documents/pathsafety.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace pathsafety {
@@ -53,6 +54,18 @@ bool isSafePatch(const QString &patch)
 bool isSafeDocument(const QString &patch, const QString &nazwa)
 {
     return isSafePatch(patch) && isSafeName(nazwa);
+}
+
+QString unsafeRowText(const QString &patch, const QString &nazwa)
+{
+    return QStringLiteral("Nieprawidłowa nazwa lub ścieżka dokumentu w katalogu: %1%2").arg(patch, nazwa);
+}
+
+QString linkRefusal(const QString &path)
+{
+    return QStringLiteral("Nieprawidłowa ścieżka dokumentu: %1 prowadzi przez dowiązanie symboliczne, "
+                          "plik nie został zapisany.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 }

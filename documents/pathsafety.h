@@ -22,4 +22,10 @@ bool isSafePatch(const QString &patch);
 // Both values of a catalogue row.
 bool isSafeDocument(const QString &patch, const QString &nazwa);
 
+// The refusal shown for a catalogue row that fails the checks above.
+QString unsafeRowText(const QString &patch, const QString &nazwa);
+
+// The refusal shown when a link lies on the way to `path` (see linkcheck).
+QString linkRefusal(const QString &path);
+
 }

@@ -9,6 +9,7 @@
 class Desktop;
 class DownloadDialog;
 class QNetworkAccessManager;
+class QWidget;
 
 // The download component WebCopy1: fetches one address into a target folder in
 // the background, each download under its own progress dialog.
@@ -27,7 +28,15 @@ public:
 
     // Replaces the request list by this one request and starts it; returns at once.
     // A download still running keeps its own address, folder and dialog.
-    void download(const QUrl &address, const QString &targetFolder);
+    // Nothing is written through a link between guardedRoot (default: the
+    // target folder) and the file.
+    void download(const QUrl &address, const QString &targetFolder, const QString &guardedRoot = QString());
+
+    // Closing `window` cancels every transfer and takes every progress dialog
+    // away, so that the program ends with its main window.
+    void endWithWindow(QWidget *window);
+    // Cancels every running transfer (nothing partial stays) and closes every dialog.
+    void cancelAll();
 
     QList<Request> requests() const { return m_requests; }
     // Progress dialogs not yet closed, oldest first.
@@ -36,9 +45,15 @@ public:
 signals:
     void dialogOpened(DownloadDialog *dialog);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void cascade(DownloadDialog *dialog) const;
+
     Desktop &m_desktop;
     QNetworkAccessManager *m_network;
     QList<Request> m_requests;
     QList<QPointer<DownloadDialog>> m_dialogs;
+    QPointer<QWidget> m_window;
 };

@@ -2,7 +2,8 @@
 
 // A small HTTP server on 127.0.0.1 for the download tests. Each path gets a
 // canned answer; a body can be sent without a length, stopped half-way
-// (held open until released) or cut off by closing the connection.
+// (held open until released), cut off by closing the connection, sent
+// compressed, or replaced by a redirect to another address.
 
 #include <QByteArray>
 #include <QHash>
@@ -12,6 +13,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+
+#include <utility>
 
 class HttpTestServer
 {
@@ -29,6 +32,7 @@ public:
     {
         QByteArray path; // as sent, still percent-encoded
         QByteArray userAgent;
+        QByteArray acceptEncoding;
     };
 
     HttpTestServer()
@@ -45,6 +49,14 @@ public:
 
     // encodedPath as it travels on the wire ("/a/Wz%C3%B3r.doc").
     void answer(const QByteArray &encodedPath, const Answer &a) { m_answers.insert(encodedPath, a); }
+    // Adds a Location header to that path's answer.
+    void redirect(const QByteArray &encodedPath, const QByteArray &location) { m_locations.insert(encodedPath, location); }
+    // Sends `gzipped` with "Content-Encoding: gzip" in place of the body when the
+    // client accepts gzip, or always.
+    void compress(const QByteArray &encodedPath, const QByteArray &gzipped, bool always)
+    {
+        m_compressed.insert(encodedPath, {gzipped, always});
+    }
 
     // Sends the rest of every held body.
     void release()
@@ -83,15 +95,27 @@ private:
             for (const QByteArray &line : lines)
                 if (line.toLower().startsWith("user-agent:"))
                     request.userAgent = line.mid(11).trimmed();
+                else if (line.toLower().startsWith("accept-encoding:"))
+                    request.acceptEncoding = line.mid(16).trimmed();
             requests.append(request);
             buffer->clear();
-            respond(socket, m_answers.value(request.path, Answer{404, "brak", true, -1, -1}));
+            Answer answer = m_answers.value(request.path, Answer{404, "brak", true, -1, -1});
+            QByteArray extra;
+            if (m_locations.contains(request.path))
+                extra += "Location: " + m_locations.value(request.path) + "\r\n";
+            const auto gz = m_compressed.constFind(request.path);
+            if (gz != m_compressed.constEnd() && (gz->second || request.acceptEncoding.contains("gzip"))) {
+                answer.body = gz->first;
+                extra += "Content-Encoding: gzip\r\n";
+            }
+            respond(socket, answer, extra);
         });
     }
 
-    void respond(QTcpSocket *socket, const Answer &a)
+    void respond(QTcpSocket *socket, const Answer &a, const QByteArray &extraHeaders)
     {
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + (a.status < 300 ? " OK" : " Error") + "\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason(a.status) + "\r\n";
+        head += extraHeaders;
         if (a.sendLength)
             head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
@@ -111,7 +135,21 @@ private:
         socket->disconnectFromHost(); // after the pending bytes are written
     }
 
+    // The reason phrases real servers send, in English.
+    static QByteArray reason(int status)
+    {
+        switch (status) {
+        case 200: return "OK";
+        case 302: return "Found";
+        case 404: return "Not Found";
+        case 500: return "Internal Server Error";
+        default: return status < 300 ? "OK" : "Error";
+        }
+    }
+
     QTcpServer m_server;
     QHash<QByteArray, Answer> m_answers;
+    QHash<QByteArray, QByteArray> m_locations;
+    QHash<QByteArray, std::pair<QByteArray, bool>> m_compressed;
     QList<Held> m_held;
 };

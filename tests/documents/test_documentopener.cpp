@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +36,8 @@ private slots:
     void fetchesOnceThenOpensLocalCopy();
     void documentAndDeclarationAreTwoFiles();
     void unsafeRowFetchesNothing();
+    void plantedLinkWritesNothing_data();
+    void plantedLinkWritesNothing();
 
 private:
     bool downloadAndWait(const QString &root, const QString &base, const QVariant &patch, const QVariant &nazwa);
@@ -173,6 +176,46 @@ void TestDocumentOpener::unsafeRowFetchesNothing()
     QTest::qWait(50);
     QVERIFY(m_server->requests.isEmpty());
     QVERIFY(QDir(m_dir->path()).isEmpty());
+}
+
+void TestDocumentOpener::plantedLinkWritesNothing_data()
+{
+    QTest::addColumn<QString>("linkAt");     // below Pobrane
+    QTest::addColumn<QString>("linkTarget"); // below the outside folder
+    QTest::addColumn<QVariant>("patch");
+
+    QTest::newRow("dangling link as the file") << "x/b.pdf" << "planted.pdf" << QVariant(QStringLiteral("x\\"));
+    QTest::newRow("linked folder") << "x" << "" << QVariant(QStringLiteral("x\\"));
+    QTest::newRow("linked folder further up") << "x" << "" << QVariant(QStringLiteral("x\\y\\"));
+    QTest::newRow("linked download folder") << "" << "" << QVariant(QStringLiteral("x\\"));
+}
+
+void TestDocumentOpener::plantedLinkWritesNothing()
+{
+    QFETCH(QString, linkAt);
+    QFETCH(QString, linkTarget);
+    QFETCH(QVariant, patch);
+    const QString root = m_dir->filePath(QStringLiteral("Pobrane"));
+    const QString outside = m_dir->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    const QString link = linkAt.isEmpty() ? root : root + QLatin1Char('/') + linkAt;
+    QVERIFY(QDir().mkpath(QFileInfo(link).path()));
+    QVERIFY(QFile::link(outside + QLatin1Char('/') + linkTarget, link));
+    const QByteArray wire = "/dedoradiz/" + patch.toString().replace(QLatin1Char('\\'), QLatin1Char('/')).toUtf8() + "b.pdf";
+    m_server->answer(wire, {200, "obce", true, -1, -1});
+
+    QString shown;
+    testutil::acceptNextMessageBox(&shown);
+    documentopener::openOrFetch(*m_desktop, *m_webCopy, root, m_server->address(), QStringLiteral("/dedoradiz/"),
+                                patch, QStringLiteral("b.pdf"), nullptr);
+    QTRY_VERIFY(!shown.isEmpty());
+
+    QVERIFY2(shown.startsWith(QStringLiteral("Nieprawidłowa nazwa lub ścieżka dokumentu w katalogu:")), qPrintable(shown));
+    QVERIFY(m_webCopy->dialogs().isEmpty());
+    QVERIFY(m_desktop->requests.isEmpty());
+    QTest::qWait(50);
+    QVERIFY(m_server->requests.isEmpty());
+    QVERIFY(QDir(outside).isEmpty());
 }
 
 QTEST_MAIN(TestDocumentOpener)

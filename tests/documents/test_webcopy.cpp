@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -76,6 +78,10 @@ private slots:
     void openButtonsCloseDialog_data();
     void openButtonsCloseDialog();
     void twoDownloadsSideBySide();
+    void redirectToAnotherPortNotFollowed();
+    void bodyArrivesAsSent_data();
+    void bodyArrivesAsSent();
+    void closingMainWindowEndsTransfers();
 
 private:
     DownloadDialog *startDownload(const QByteArray &path, const QString &folder);
@@ -211,6 +217,9 @@ void TestWebCopy::failureLeavesNothing()
     QVERIFY(statusLine);
     QVERIFY(statusLine->isVisible());
     QVERIFY2(statusLine->text().contains(message), qPrintable(statusLine->text()));
+    for (const char *english : {"Not Found", "Found)", "Internal Server Error", "Error)"})
+        QVERIFY2(!statusLine->text().contains(QLatin1String(english)), qPrintable(statusLine->text()));
+    QVERIFY(!dialog->windowTitle().contains(QStringLiteral("Zakończono")));
     QVERIFY(!button(dialog, "OpenFileButton")->isEnabled());
     QVERIFY(!button(dialog, "OpenFolderButton")->isEnabled());
     QVERIFY(button(dialog, "CancelButton")->isEnabled());
@@ -264,6 +273,9 @@ void TestWebCopy::cancelMidwayLeavesNothing()
     QTest::mouseClick(button(dialog, "CancelButton"), Qt::LeftButton);
 
     QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Cancelled);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Pobieranie : \\d+% Anulowano$")).match(dialog->windowTitle()).hasMatch(),
+             qPrintable(dialog->windowTitle()));
+    QCOMPARE(labelText(dialog, "StatusLabel"), QStringLiteral("Pobieranie anulowano, plik nie został zapisany."));
     m_server->release();
     QTest::qWait(50); // let anything the server still sends arrive and be ignored
     QCOMPARE(entriesUnder(m_dir->path()), QStringList());
@@ -340,6 +352,9 @@ void TestWebCopy::twoDownloadsSideBySide()
     QTRY_VERIFY_WITH_TIMEOUT(slow->job()->bytesReceived() > 0, 20000);
     DownloadDialog *fast = startDownload("/b/raport.xls", folderB);
     QVERIFY(fast);
+    // The second dialog steps aside so that the first one's caption shows.
+    QVERIFY(fast->x() > slow->x());
+    QVERIFY(fast->y() > slow->y());
     QVERIFY(waitForEnd(fast));
 
     QCOMPARE(m_webCopy->requests().size(), 1);
@@ -354,6 +369,86 @@ void TestWebCopy::twoDownloadsSideBySide()
     QCOMPARE(readFile(folderA + QStringLiteral("raport.xls")), first);
     QCOMPARE(readFile(folderB + QStringLiteral("raport.xls")), second);
     QCOMPARE(slow->windowTitle(), QStringLiteral("Pobieranie : 100% Zakończono"));
+}
+
+void TestWebCopy::redirectToAnotherPortNotFollowed()
+{
+    HttpTestServer other;
+    other.answer("/f/plik.pdf", {200, "obce bajty", true, -1, -1});
+    m_server->answer("/f/plik.pdf", {302, "", true, -1, -1});
+    m_server->redirect("/f/plik.pdf", other.url("/f/plik.pdf").toEncoded());
+
+    DownloadDialog *dialog = startDownload("/f/plik.pdf", m_dir->filePath(QStringLiteral("Pobrane/f/")));
+    QVERIFY(waitForEnd(dialog));
+    QTest::qWait(50);
+
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QVERIFY(other.requests.isEmpty());
+    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
+    QVERIFY2(labelText(dialog, "StatusLabel").contains(QStringLiteral("kodem 302")), qPrintable(labelText(dialog, "StatusLabel")));
+}
+
+void TestWebCopy::bodyArrivesAsSent_data()
+{
+    QTest::addColumn<bool>("gzipAlways");
+    QTest::addColumn<bool>("completes");
+
+    QTest::newRow("server honours identity") << false << true;
+    QTest::newRow("compressed anyway, broken") << true << false;
+}
+
+void TestWebCopy::bodyArrivesAsSent()
+{
+    QFETCH(bool, gzipAlways);
+    QFETCH(bool, completes);
+    const QByteArray plain = randomBytes(600 * 1024);
+    m_server->answer("/k/dane.xls", {200, plain, true, -1, -1});
+    // A gzip header followed by bytes that do not decode.
+    m_server->compress("/k/dane.xls", QByteArray::fromHex("1f8b08000000000000ff") + randomBytes(300 * 1024), gzipAlways);
+    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/k/"));
+
+    DownloadDialog *dialog = startDownload("/k/dane.xls", folder);
+    QVERIFY(waitForEnd(dialog));
+
+    QCOMPARE(m_server->requests.size(), 1);
+    QCOMPARE(m_server->requests.first().acceptEncoding, QByteArray("identity"));
+    if (completes) {
+        QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Completed);
+        QCOMPARE(readFile(folder + QStringLiteral("dane.xls")), plain);
+        return;
+    }
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QVERIFY2(labelText(dialog, "StatusLabel").startsWith(QStringLiteral("Błąd: ")), qPrintable(labelText(dialog, "StatusLabel")));
+    QCOMPARE(button(dialog, "CancelButton")->text(), QStringLiteral("Zamknij"));
+    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
+}
+
+void TestWebCopy::closingMainWindowEndsTransfers()
+{
+    m_server->answer("/wolny.zip", {200, randomBytes(100000), true, 30000, -1});
+    QMainWindow window;
+    window.show();
+    m_webCopy->endWithWindow(&window);
+    DownloadDialog *dialog = startDownload("/wolny.zip", m_dir->filePath(QStringLiteral("Pobrane/nowy/")));
+    QVERIFY(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->job()->bytesReceived() > 0, 20000);
+
+    // As the caption bar's close button does: close the window, then quit.
+    QTimer closing;
+    closing.setSingleShot(true);
+    connect(&closing, &QTimer::timeout, &window, [&window] {
+        window.close();
+        qApp->quit();
+    });
+    closing.start(0);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, qApp, [] { qApp->exit(7); });
+    watchdog.start(5000);
+    QCOMPARE(qApp->exec(), 0); // 7: the event loop outlived the main window
+
+    QVERIFY(m_webCopy->dialogs().isEmpty());
+    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
 }
 
 QTEST_MAIN(TestWebCopy)
