@@ -3,6 +3,7 @@ set(DEMO_SERVER_PORT "8765" CACHE STRING "Loopback port of the demo document ser
 set(DOCUMENT_SERVER "http://127.0.0.1:${DEMO_SERVER_PORT}" CACHE STRING "Document server address (scheme and host, no trailing slash)")
 set(UPDATE_SERVER "http://127.0.0.1:${DEMO_SERVER_PORT}" CACHE STRING "Update server address (scheme and host, no trailing slash)")
 set(UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key (hex) that signs update control files")
+set(PROGRAM_VERSION "01/03/2015 10:00" CACHE STRING "Version compiled into the program (dd/mm/yyyy hh:nn); no update older than it is installed")
 
 # Web link endpoints: full addresses.
 set(WEB_TRANSLATOR "http://translate.google.pl/" CACHE STRING "Translator page")

@@ -6,6 +6,7 @@
 #include "platform/desktop.h"
 #include "platform/linkcheck.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
@@ -54,7 +55,8 @@ void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot, c
     const QString localFile = targetFolder + name;
     // A link planted in the download folder would carry the write (or the
     // user's later edits of an opened copy) outside it.
-    if (linkcheck::passesThroughLink(localRoot, localFile)) {
+    const QString guardedBase = QFileInfo(QDir::cleanPath(localRoot)).path(); // the root itself is guarded too
+    if (linkcheck::passesThroughLink(guardedBase, localFile)) {
         QMessageBox::critical(owner, QStringLiteral("Błąd"), pathsafety::unsafeRowText(folder, name));
         return;
     }
@@ -65,7 +67,7 @@ void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot, c
     QUrl address(documentServer);
     address.setPath(address.path(QUrl::FullyDecoded) + basePath + appdir::toSlashes(folder) + name,
                     QUrl::DecodedMode);
-    webCopy.download(address, targetFolder, localRoot);
+    webCopy.download(address, targetFolder, guardedBase);
 }
 
 }

@@ -28,8 +28,8 @@ QString declarationsRoot(const QString &appDir);
 // not contacted); otherwise starts webCopy on
 // documentServer + basePath + patch (with '/') + nazwa into localRoot/patch.
 // Null values count as empty text. A patch or nazwa that could leave the local
-// root (or name a device), or whose way from localRoot passes a symbolic
-// link, is refused with an error box over `owner` and nothing is opened,
+// root (or name a device), or whose way from localRoot (included) passes a
+// symbolic link, is refused with an error box over `owner` and nothing is opened,
 // fetched or written.
 void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot,
                  const QString &documentServer, const QString &basePath,

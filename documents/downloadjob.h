@@ -28,8 +28,8 @@ public:
     // Large reads into one buffer kept for the whole transfer.
     static constexpr qint64 ReadSize = 256 * 1024;
 
-    // guardedRoot: the folder from which on no link may lie on the way to the
-    // file; empty means the target folder itself.
+    // guardedRoot: no link may lie below it on the way to the file; empty
+    // means the target folder (only the file itself is then checked).
     DownloadJob(QNetworkAccessManager &network, const QUrl &address, const QString &targetFolder,
                 const QString &guardedRoot = QString(), QObject *parent = nullptr);
     ~DownloadJob() override;

@@ -28,8 +28,8 @@ public:
 
     // Replaces the request list by this one request and starts it; returns at once.
     // A download still running keeps its own address, folder and dialog.
-    // Nothing is written through a link between guardedRoot (default: the
-    // target folder) and the file.
+    // Nothing is written through a link below guardedRoot (default: the
+    // target folder) on the way to the file.
     void download(const QUrl &address, const QString &targetFolder, const QString &guardedRoot = QString());
 
     // Closing `window` cancels every transfer and takes every progress dialog

@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace fileinstall {
-
 namespace {
 
 std::filesystem::path toPath(const QString &name)
@@ -18,42 +16,70 @@ std::filesystem::path toPath(const QString &name)
 #endif
 }
 
+bool failed(QString *why, const QString &text)
+{
+    if (why)
+        *why = text;
+    return false;
 }
 
-bool replace(const QString &source, const QString &target, QString *why)
-{
-    const std::filesystem::path from = toPath(source);
-    const std::filesystem::path to = toPath(target);
-    std::error_code error;
-    std::filesystem::rename(from, to, error);
-    if (!error)
-        return true;
+}
 
-    std::error_code ignored;
-    if (!std::filesystem::exists(to, ignored)) {
-        if (why)
-            *why = QString::fromStdString(error.message());
-        return false;
+FileInstall::~FileInstall()
+{
+    rollback();
+}
+
+bool FileInstall::replace(const QString &source, const QString &target, QString *why)
+{
+    namespace fs = std::filesystem;
+    const fs::path from = toPath(source);
+    const fs::path to = toPath(target);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(to, error);
+    Done done{target, QString()};
+    if (fs::exists(status)) {
+        // A folder or a link in the target's place is not a file to replace.
+        if (!fs::is_regular_file(status))
+            return failed(why, QStringLiteral("w miejscu pliku jest folder lub dowiązanie"));
+        done.aside = target + QStringLiteral(".old");
+        const fs::path aside = toPath(done.aside);
+        std::error_code ignored;
+        fs::remove(aside, ignored); // left by an earlier update
+        fs::rename(to, aside, error);
+        if (error)
+            return failed(why, QString::fromStdString(error.message()));
     }
-    const std::filesystem::path aside = toPath(target + QStringLiteral(".old"));
-    std::filesystem::remove(aside, ignored);
-    std::error_code asideError;
-    std::filesystem::rename(to, aside, asideError);
-    if (asideError) {
-        if (why)
-            *why = QString::fromStdString(error.message());
-        return false;
-    }
-    std::filesystem::rename(from, to, error);
+    fs::rename(from, to, error);
     if (error) {
-        std::filesystem::rename(aside, to, ignored);
-        if (why)
-            *why = QString::fromStdString(error.message());
-        return false;
+        std::error_code ignored;
+        if (!done.aside.isEmpty())
+            fs::rename(toPath(done.aside), to, ignored);
+        return failed(why, QString::fromStdString(error.message()));
     }
-    // A running program cannot be deleted; its ".old" copy goes with the next update.
-    std::filesystem::remove(aside, ignored);
+    m_done.append(done);
     return true;
 }
 
+void FileInstall::commit()
+{
+    for (const Done &done : std::as_const(m_done)) {
+        std::error_code ignored;
+        if (!done.aside.isEmpty())
+            std::filesystem::remove(toPath(done.aside), ignored);
+    }
+    m_done.clear();
+}
+
+void FileInstall::rollback()
+{
+    // Latest first, so a target listed twice would end as it began.
+    for (auto it = m_done.crbegin(); it != m_done.crend(); ++it) {
+        std::error_code ignored;
+        if (it->aside.isEmpty())
+            std::filesystem::remove(toPath(it->target), ignored);
+        else
+            std::filesystem::rename(toPath(it->aside), toPath(it->target), ignored);
+    }
+    m_done.clear();
 }

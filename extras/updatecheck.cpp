@@ -42,6 +42,8 @@ UpdateCheck::UpdateCheck(Desktop &desktop, const QString &appDir, const QString 
     m_update->setObjectName(QStringLiteral("WebUpdate1"));
     m_update->URL = updateServer + QStringLiteral("/update/tarupt.txt");
     m_update->setPublicKey(publicKeyHex);
+    const QStringList built = QString::fromLatin1(buildsettings::programVersion).split(QLatin1Char(' '));
+    m_update->setBuiltVersion(VersionFormat().parse(built.value(0), built.value(1)));
     m_wizard = new WebUpdateWizard(desktop, m_update, WebUpdateWizardPolish(), owner);
     m_wizard->setObjectName(QStringLiteral("WebUpdateWizard1"));
 }
@@ -63,6 +65,7 @@ void UpdateCheck::chooseControlFile(const QString &soft)
 void UpdateCheck::run(const QString &soft)
 {
     chooseControlFile(soft);
+    m_update->setEdition(soft);
     QDir::setCurrent(m_appDir);
     m_wizard->exec();
     // Found in the current directory, which is now the application directory.

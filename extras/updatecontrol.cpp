@@ -135,6 +135,8 @@ std::optional<UpdateControl> read(const QByteArray &bytes, const QByteArray &pub
             date = value;
         else if (key == QLatin1String("time"))
             time = value;
+        else if (key == QLatin1String("edition"))
+            control.editions << value;
         else if (key == QLatin1String("whatsnew"))
             whatsNew << value;
         else if (key == QLatin1String("license"))
@@ -155,6 +157,11 @@ std::optional<UpdateControl> read(const QByteArray &bytes, const QByteArray &pub
     control.version = format.parse(date, time);
     if (!control.version.isValid()) {
         fail(why, QStringLiteral("brak lub zła data wersji"));
+        return std::nullopt;
+    }
+    // Without its edition a control file could be replayed to any edition.
+    if (control.editions.isEmpty()) {
+        fail(why, QStringLiteral("plik kontrolny nie podaje wydania"));
         return std::nullopt;
     }
     control.whatsNew = whatsNew.join(QLatin1Char('\n'));

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,7 @@ struct UpdateFile
 struct UpdateControl
 {
     QDateTime version;
+    QStringList editions; // the editions this file is meant for, exactly as named
     QList<UpdateFile> files;
     QString whatsNew;
     QString license;

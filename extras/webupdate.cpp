@@ -2,6 +2,7 @@
 
 #include "extras/fileinstall.h"
 #include "extras/updatesignature.h"
+#include "platform/linkcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,16 @@ QDateTime WebUpdate::installedVersion() const
     return versionFormat().parse(date, time);
 }
 
+QDateTime WebUpdate::currentVersion() const
+{
+    const QDateTime recorded = installedVersion();
+    if (!recorded.isValid())
+        return m_builtVersion;
+    if (!m_builtVersion.isValid())
+        return recorded;
+    return std::max(recorded, m_builtVersion);
+}
+
 bool WebUpdate::writeVersionFile(const QDateTime &version) const
 {
     const VersionFormat f = versionFormat();
@@ -122,6 +133,13 @@ QUrl WebUpdate::fileAddress(const QString &name) const
 QString WebUpdate::targetPath(const QString &name) const
 {
     return QDir(m_appDir).filePath(name);
+}
+
+bool WebUpdate::throughLink(const QString &name) const
+{
+    // A linked folder in the application directory would carry the update's
+    // files (and the replaced ones) elsewhere.
+    return linkcheck::passesThroughLink(m_appDir, targetPath(name));
 }
 
 void WebUpdate::dropReply()
@@ -165,13 +183,19 @@ void WebUpdate::startCheck()
             finishCheck(CheckResult::NoUpdateOnServer);
             return;
         }
+        if (!control->editions.contains(m_edition)) {
+            log(QStringLiteral("Plik kontrolny odrzucony: przeznaczony dla wydania %1, nie %2")
+                    .arg(control->editions.join(QStringLiteral(", ")), m_edition));
+            finishCheck(CheckResult::NoUpdateOnServer);
+            return;
+        }
         m_control = *control;
-        const QDateTime installed = installedVersion();
+        const QDateTime installed = currentVersion();
         log(QStringLiteral("Wersja na serwerze %1, zainstalowana %2")
                 .arg(formatVersion(m_control.version),
                      installed.isValid() ? formatVersion(installed) : QStringLiteral("nieznana")));
         // An equal or older version is never offered: a replayed old control
-        // file must not roll the program back.
+        // file must not roll the program back, even without a version record.
         const bool newer = !installed.isValid() || m_control.version > installed;
         finishCheck(newer ? CheckResult::NewVersion : CheckResult::NoNewVersion);
     });
@@ -214,8 +238,18 @@ void WebUpdate::fetchNextFile()
     }
     const QString target = targetPath(file.name);
     const QString folder = QFileInfo(target).absolutePath();
+    const QString linked = QStringLiteral("%1 prowadzi przez dowiązanie symboliczne").arg(file.name);
+    // Checked before folders are made (mkpath follows links) and once they exist.
+    if (throughLink(file.name)) {
+        failDownload(linked);
+        return;
+    }
     if (!QDir().mkpath(folder)) {
         failDownload(QStringLiteral("nie można utworzyć folderu %1").arg(folder));
+        return;
+    }
+    if (throughLink(file.name)) {
+        failDownload(linked);
         return;
     }
     // Staged beside its target so that installing is a rename on one disk.
@@ -286,23 +320,39 @@ void WebUpdate::onFileFinished()
 
 void WebUpdate::installStaged()
 {
+    // All or nothing: until every file and the version record are in place,
+    // the replaced files are kept and any failure puts them back.
+    FileInstall install;
+    bool restartNeeded = false;
     for (Staged &s : m_staged) {
         QString why;
-        if (!fileinstall::replace(s.temp->fileName(), targetPath(s.file.name), &why)) {
-            // Files installed so far stay; the version is not recorded, so the
-            // next check offers the whole update again.
-            failDownload(QStringLiteral("nie można zastąpić %1: %2").arg(s.file.name, why));
+        if (throughLink(s.file.name))
+            why = QStringLiteral("ścieżka prowadzi przez dowiązanie symboliczne");
+        else if (install.replace(s.temp->fileName(), targetPath(s.file.name), &why))
+            why.clear();
+        else if (why.isEmpty())
+            why = QStringLiteral("błąd zmiany nazwy");
+        if (!why.isEmpty()) {
+            install.rollback();
+            failDownload(QStringLiteral("nie można zastąpić %1: %2; przywrócono poprzednie pliki").arg(s.file.name, why));
             return;
         }
-        s.temp->setAutoRemove(false);
         const QString suffix = QFileInfo(s.file.name).suffix().toLower();
         if (suffix == QLatin1String("exe") || suffix == QLatin1String("dll"))
-            m_restartNeeded = true;
+            restartNeeded = true;
+    }
+    if (!writeVersionFile(m_control.version)) {
+        install.rollback();
+        failDownload(QStringLiteral("nie można zapisać %1; przywrócono poprzednie pliki").arg(versionFilePath()));
+        return;
+    }
+    install.commit();
+    for (Staged &s : m_staged) {
+        s.temp->setAutoRemove(false); // renamed into place
         log(QStringLiteral("Zainstalowano %1").arg(s.file.name));
     }
     m_staged.clear();
-    if (!writeVersionFile(m_control.version))
-        log(QStringLiteral("Nie można zapisać %1").arg(versionFilePath()));
+    m_restartNeeded = restartNeeded;
     m_downloading = false;
     log(QStringLiteral("Aktualizacja zakończona"));
     emit downloadFinished(true);

@@ -42,12 +42,19 @@ public:
 
     // Hex Ed25519 public key that control files must be signed with.
     void setPublicKey(const QString &hex);
+    // The edition (`soft`) a control file must name; another edition's is refused.
+    void setEdition(const QString &edition) { m_edition = edition; }
+    // The version compiled into the program: no update older than it is
+    // offered, even when the version record is missing or unreadable.
+    void setBuiltVersion(const QDateTime &version) { m_builtVersion = version; }
 
     // A bare log name lies in the user's documents folder, else the temporary folder.
     QString logFilePath() const;
     // The installed version is kept beside the executable and rewritten by each install.
     QString versionFilePath() const;
     QDateTime installedVersion() const;
+    // The newer of the version record and the built-in version: an update must be later.
+    QDateTime currentVersion() const;
     QString formatVersion(const QDateTime &version) const;
 
     void startCheck();
@@ -78,6 +85,7 @@ private:
     QNetworkRequest request(const QUrl &address) const;
     QUrl fileAddress(const QString &name) const;
     QString targetPath(const QString &name) const;
+    bool throughLink(const QString &name) const;
     void finishCheck(CheckResult result);
     void fetchNextFile();
     void onFileData();
@@ -91,6 +99,8 @@ private:
 
     QString m_appDir;
     QByteArray m_publicKey;
+    QString m_edition;
+    QDateTime m_builtVersion;
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_controlBytes;

@@ -249,7 +249,7 @@ void WebUpdateWizard::startClicked()
 void WebUpdateWizard::checkFinished(WebUpdate::CheckResult result)
 {
     QStringList lines;
-    const QDateTime installed = m_update->installedVersion();
+    const QDateTime installed = m_update->currentVersion();
     const QString installedLine = installed.isValid()
         ? m_texts.CurrentVersion + QStringLiteral(" : ") + m_update->formatVersion(installed)
         : QString();

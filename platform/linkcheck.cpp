@@ -16,13 +16,11 @@ bool isLink(const QString &path)
 
 }
 
-bool passesThroughLink(const QString &root, const QString &path)
+bool passesThroughLink(const QString &base, const QString &path)
 {
-    const QString top = QDir::cleanPath(QDir::fromNativeSeparators(root));
+    const QString top = QDir::cleanPath(QDir::fromNativeSeparators(base));
     const QString full = QDir::cleanPath(QDir::fromNativeSeparators(path));
     if (full != top && !full.startsWith(top.endsWith(QLatin1Char('/')) ? top : top + QLatin1Char('/')))
-        return true;
-    if (isLink(top))
         return true;
     QString current = top;
     for (const QString &part : full.mid(top.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {

@@ -100,6 +100,7 @@ const QString controlPath = QStringLiteral("/update/sledarprzetargi.txt");
 const QString toolName = QStringLiteral("dodatki/delvo/delvo.exe");
 const QByteArray oldContent = "stara wersja";
 const QString cannotConnect = QStringLiteral("Brak połączenia z serwerem\nbrak aktualizacji na serwerze!");
+const QByteArray editionLine = "edition=" + edition.toUtf8() + '\n';
 
 }
 
@@ -118,8 +119,16 @@ private slots:
     void checkEndsByStartingTheUpdater();
     void licenceWaitsForTheUsersConsent();
     void wizardLooksAsSet();
+    void onlyNewerUpdatesOfThisEdition_data();
+    void onlyNewerUpdatesOfThisEdition();
+    void failedInstallPutsEverythingBack();
+    void linkedFolderTakesNoUpdate();
 
 private:
+    // Serves `control` signed with the test key (and the files) and runs the
+    // check in the edition "SELDAR 2015 - DEDORADIZ"; returns the report text.
+    QString runCheck(const QByteArray &controlBody, const QHash<QString, QByteArray> &files,
+                     QStringList *messages, const QDateTime &built = QDateTime(QDate(2015, 3, 1), QTime(10, 0)));
     QString appPath() const { return m_appDir->path(); }
 
     Key m_key;
@@ -236,7 +245,7 @@ void TestUpdateCheck::checkEndsByStartingTheUpdater()
 
     LoopbackServer server;
     QVERIFY(server.isListening());
-    QByteArray body = version + (listedName.isEmpty() ? QByteArray() : fileLine(listedName, declared));
+    QByteArray body = editionLine + version + (listedName.isEmpty() ? QByteArray() : fileLine(listedName, declared));
     QByteArray control = signedFile(signing == Signing::OtherKey ? m_otherKey : m_key, body);
     if (signing == Signing::Tampered)
         control.replace("date=15/04/2015", "date=16/04/2015");
@@ -297,7 +306,7 @@ void TestUpdateCheck::licenceWaitsForTheUsersConsent()
 {
     LoopbackServer server;
     const QByteArray fresh = "nowa wersja";
-    server.serve(controlPath, signedFile(m_key, "date=15/04/2015\ntime=12:30\nwhatsnew=Nowe wzory umów\n"
+    server.serve(controlPath, signedFile(m_key, editionLine + "date=15/04/2015\ntime=12:30\nwhatsnew=Nowe wzory umów\n"
                                                 "license=Warunki korzystania\n" + fileLine(toolName, fresh)));
     server.serve(QStringLiteral("/update/") + toolName, fresh);
 
@@ -374,6 +383,110 @@ void TestUpdateCheck::wizardLooksAsSet()
         const QString shown = w->property("text").toString();
         QCOMPARE(shown, it.value());
     }
+}
+
+QString TestUpdateCheck::runCheck(const QByteArray &controlBody, const QHash<QString, QByteArray> &files,
+                                  QStringList *messages, const QDateTime &built)
+{
+    LoopbackServer server;
+    server.serve(controlPath, signedFile(m_key, controlBody));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        server.serve(QStringLiteral("/update/") + it.key(), it.value());
+    RecordingDesktop desktop;
+    UpdateCheck check(desktop, appPath(), server.base(), publicHex(m_key), nullptr);
+    check.WebUpdate1()->setBuiltVersion(built);
+    MessageBoxWatcher boxes;
+    check.run(edition);
+    *messages = boxes.texts;
+    auto *report = check.WebUpdateWizard1()->findChild<QLabel *>(QStringLiteral("report"));
+    return report ? report->text() : QStringLiteral("<brak raportu>");
+}
+
+void TestUpdateCheck::onlyNewerUpdatesOfThisEdition_data()
+{
+    QTest::addColumn<QByteArray>("editions"); // edition lines of the control file
+    QTest::addColumn<QByteArray>("record");   // wersja.txt; empty: missing
+    QTest::addColumn<QByteArray>("offered");  // date and time lines
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("installed");
+
+    const QByteArray record = "date=01/03/2015\ntime=10:00\n";
+    const QByteArray newer = "date=15/04/2015\ntime=12:30\n";
+    const QByteArray older = "date=20/12/2014\ntime=09:00\n";
+    const QString noNewer = QStringLiteral("Nie znaleziono nowszej wersji\nAktualna wersja : 01/03/2015 10:00");
+
+    QTest::newRow("another edition's file") << QByteArray("edition=Tarkel XQ\n") << record << newer << cannotConnect << false;
+    QTest::newRow("edition differs in case") << QByteArray("edition=Seldar 2015 - Dedoradiz\n") << record << newer
+                                             << cannotConnect << false;
+    QTest::newRow("no edition named") << QByteArray() << record << newer << cannotConnect << false;
+    QTest::newRow("one of several editions") << QByteArray("edition=Tarkel XQ\n") + editionLine << record << newer
+                                             << QStringLiteral("Znaleziono nową wersję :") << true;
+    QTest::newRow("record missing, older offered") << editionLine << QByteArray() << older << noNewer << false;
+    QTest::newRow("record unreadable, older offered") << editionLine << QByteArray("śmieci\n") << older << noNewer << false;
+    QTest::newRow("record older than the program") << editionLine << QByteArray("date=01/01/2014\ntime=08:00\n") << older
+                                                   << noNewer << false;
+}
+
+void TestUpdateCheck::onlyNewerUpdatesOfThisEdition()
+{
+    QFETCH(QByteArray, editions);
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArray, offered);
+    QFETCH(QString, report);
+    QFETCH(bool, installed);
+    QFile::remove(m_appDir->filePath(QStringLiteral("wersja.txt")));
+    if (!record.isEmpty())
+        writeFile(m_appDir->filePath(QStringLiteral("wersja.txt")), record);
+    const QByteArray fresh = "nowa wersja";
+
+    QStringList messages;
+    const QString shown = runCheck(editions + offered + fileLine(toolName, fresh), {{toolName, fresh}}, &messages);
+
+    QVERIFY2(shown.startsWith(report), qPrintable(shown));
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(readFile(m_appDir->filePath(toolName)), installed ? fresh : oldContent);
+}
+
+void TestUpdateCheck::failedInstallPutsEverythingBack()
+{
+    // The second target cannot be replaced: a folder stands in its place, and
+    // another where the replaced file would be kept.
+    const QString first = QStringLiteral("biuro.exe"), second = QStringLiteral("dane/wzory.dat");
+    writeFile(m_appDir->filePath(first), "stary program");
+    writeFile(m_appDir->filePath(second + QStringLiteral("/x")), "w folderze");
+    writeFile(m_appDir->filePath(second + QStringLiteral(".old/y")), "w folderze");
+    const QByteArray newProgram = "nowy program", newData = "nowe wzory";
+
+    QStringList messages;
+    runCheck(editionLine + "date=15/04/2015\ntime=12:30\n" + fileLine(first, newProgram) + fileLine(second, newData),
+             {{first, newProgram}, {second, newData}}, &messages);
+
+    QCOMPARE(messages, QStringList{QStringLiteral("Nie udało sie pobrać aktualizacji")});
+    QCOMPARE(readFile(m_appDir->filePath(first)), QByteArray("stary program"));
+    QCOMPARE(readFile(m_appDir->filePath(second + QStringLiteral("/x"))), QByteArray("w folderze"));
+    QCOMPARE(readFile(m_appDir->filePath(QStringLiteral("wersja.txt"))), QByteArray("date=01/03/2015\ntime=10:00\n"));
+    QDirIterator it(appPath(), {QStringLiteral(".wupdate-*"), QStringLiteral("biuro.exe.old")},
+                    QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
+}
+
+void TestUpdateCheck::linkedFolderTakesNoUpdate()
+{
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    writeFile(outside.filePath(QStringLiteral("delvo/delvo.exe")), oldContent);
+    QVERIFY(QDir(m_appDir->filePath(QStringLiteral("dodatki"))).removeRecursively());
+    QVERIFY(QFile::link(outside.path(), m_appDir->filePath(QStringLiteral("dodatki"))));
+    const QByteArray fresh = "nowa wersja";
+
+    QStringList messages;
+    runCheck(editionLine + "date=15/04/2015\ntime=12:30\n" + fileLine(toolName, fresh), {{toolName, fresh}}, &messages);
+
+    QCOMPARE(messages, QStringList{QStringLiteral("Nie udało sie pobrać aktualizacji")});
+    QCOMPARE(readFile(outside.filePath(QStringLiteral("delvo/delvo.exe"))), oldContent);
+    QCOMPARE(QDir(outside.filePath(QStringLiteral("delvo"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("delvo.exe")});
+    QCOMPARE(readFile(m_appDir->filePath(QStringLiteral("wersja.txt"))), QByteArray("date=01/03/2015\ntime=10:00\n"));
 }
 
 QTEST_MAIN(TestUpdateCheck)
