@@ -4,7 +4,8 @@
 //   signupdate pubkey <private-key-file>       prints the public key (hex)
 //   signupdate entry <file> [<name>]           prints the "file=" line for a file
 //   signupdate sign <private-key-file> <control-file>
-//                                              (re)writes the signature line
+//                                              (re)writes the signature line; the
+//                                              file must name its edition(s)
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -118,6 +119,13 @@ int sign(const QString &keyPath, const QString &controlPath)
         text.truncate(at + 1);
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
+    // The program refuses a control file that does not name its edition.
+    bool namesEdition = false;
+    for (const QByteArray &line : text.split('\n'))
+        if (line.startsWith("edition=") && !line.mid(8).trimmed().isEmpty())
+            namesEdition = true;
+    if (!namesEdition)
+        return fail(QStringLiteral("%1 names no edition; add a line edition=<edition name> for each edition").arg(controlPath));
 
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     unsigned char signature[64];
