@@ -21,7 +21,7 @@ const QString Completed = QStringLiteral("Zakończono");
 const QString Cancelled = QStringLiteral("Anulowano");
 const QString Failed = QStringLiteral("Nie udało się");
 
-// Redrawing the labels after every 4 KB block would cost more than the
+// Redrawing the labels after every read would cost more than the
 // transfer itself; a few refreshes a second look the same.
 constexpr qint64 RefreshMs = 100;
 

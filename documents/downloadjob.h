@@ -35,7 +35,7 @@ public:
     ~DownloadJob() override;
 
     void start();
-    // Stops after the block being written; the partial file is discarded.
+    // Stops after the read being written; the partial file is discarded.
     void cancel();
 
     QUrl address() const { return m_address; }
@@ -54,7 +54,7 @@ public:
     qint64 elapsedMs() const;
 
 signals:
-    // After each batch of blocks written.
+    // After each batch of reads written.
     void progressed();
     void finished(DownloadJob::Outcome outcome);
 
