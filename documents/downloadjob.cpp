@@ -13,8 +13,9 @@
 namespace {
 
 // Caps what the network layer holds for us, so memory stays flat however
-// large the file is.
-constexpr qint64 ReplyBufferSize = 256 * 1024;
+// large the file is. Measured against 256 KB, 1 MB hands the data over between
+// the network thread and this one less often and costs less CPU per byte.
+constexpr qint64 ReplyBufferSize = 1024 * 1024;
 
 }
 
