@@ -1,6 +1,7 @@
 #include "registers/recorddialog.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 RecordDialog::RecordDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -15,6 +16,25 @@ void RecordDialog::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         event->accept();
+}
+
+void RecordDialog::showEvent(QShowEvent *event)
+{
+    // Runs before QDialog picks a default among the auto-default buttons.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    QDialog::showEvent(event);
+}
+
+void RecordDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QPushButton *RecordDialog::commandButton(const QString &caption, const char *name)

@@ -32,6 +32,10 @@ protected:
 
     void reject() override {}
     void closeEvent(QCloseEvent *event) override;
+    // No button of a record dialog is a default button, whoever made it, and
+    // Enter reaching the dialog from a field or a grid presses nothing.
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPushButton *commandButton(const QString &caption, const char *name);
