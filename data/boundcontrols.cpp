@@ -61,7 +61,10 @@ void followSource(Control *control, DataSource *source)
 DBEdit::DBEdit(DataSource *source, const QString &field, QWidget *parent)
     : QLineEdit(parent), m_source(source), m_field(field)
 {
-    connect(this, &QLineEdit::textEdited, this, &DBEdit::userEdited);
+    // textChanged, not textEdited: text set through the accessibility
+    // interface (assistive tools, some input methods) comes without key
+    // presses and must be stored too. The control's own refresh is guarded.
+    connect(this, &QLineEdit::textChanged, this, &DBEdit::userEdited);
     followSource(this, source);
     refresh();
 }

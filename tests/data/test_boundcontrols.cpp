@@ -5,9 +5,56 @@
 #include "data/dbgrid.h"
 #include "tests/common/testutil.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QDate>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QtTest>
+
+namespace {
+
+// Puts text into a field the way named, at the end of what it holds.
+void enterText(QWidget *field, const QString &way, const QString &text)
+{
+    field->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->end(false);
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        plain->moveCursor(QTextCursor::End);
+    if (way == QLatin1String("typing")) {
+        testutil::typeText(field, text);
+    } else if (way == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("input method")) {
+        QInputMethodEvent composing(text.left(1), {});
+        QCoreApplication::sendEvent(field, &composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(field, &commit);
+    } else if (way == QLatin1String("accessibility")) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(a && a->editableTextInterface() && a->textInterface());
+        a->editableTextInterface()->insertText(a->textInterface()->characterCount(), text);
+    } else if (way == QLatin1String("drop")) {
+        QMimeData data;
+        data.setText(text);
+        QWidget *target = qobject_cast<QAbstractScrollArea *>(field)
+                              ? qobject_cast<QAbstractScrollArea *>(field)->viewport()
+                              : field;
+        const QPointF at(target->width() - 2, target->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &drop);
+    }
+}
+
+} // namespace
 
 // Controls and grids over a small table in a temporary file.
 class TestBoundControls : public QObject
@@ -21,6 +68,8 @@ private slots:
     void controlsAreEmptyAndReadOnlyWithoutRow();
     void typingPutsBrowsingDatasetIntoEditAndWritesValue();
     void memoWritesWhatTheUserTypes();
+    void everyWayTextEntersAFieldIsStored_data();
+    void everyWayTextEntersAFieldIsStored();
     void dateEditShowsNullAsBlankAndStoresDates();
 
     void gridSelectionFollowsDatasetAndBack();
@@ -29,7 +78,7 @@ private slots:
     void cellEditingWritesRowWhenCurrentRowMoves();
 
 private:
-    qint64 fileScalar(const QString &sql);
+    qint64 fileScalar(const QString &sql, const QVariantList &params = {});
     void clickCell(DBGrid *grid, int row, int column);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -62,12 +111,12 @@ void TestBoundControls::cleanup()
     m_dir.reset();
 }
 
-qint64 TestBoundControls::fileScalar(const QString &sql)
+qint64 TestBoundControls::fileScalar(const QString &sql, const QVariantList &params)
 {
     Connection probe;
     probe.params() << QStringLiteral("Database=") + m_dir->filePath("b.db");
     probe.open();
-    return probe.scalar(sql).toLongLong();
+    return probe.scalar(sql, params).toLongLong();
 }
 
 void TestBoundControls::clickCell(DBGrid *grid, int row, int column)
@@ -145,6 +194,42 @@ void TestBoundControls::memoWritesWhatTheUserTypes()
     QCOMPARE(m_ds->fieldValue(QStringLiteral("notatki")).toString(), QStringLiteral("źle"));
     m_ds->cancel();
     QVERIFY(memo.toPlainText().isEmpty());
+}
+
+void TestBoundControls::everyWayTextEntersAFieldIsStored_data()
+{
+    QTest::addColumn<bool>("memo");
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"typing", "paste", "input method", "accessibility", "drop"}) {
+        QTest::newRow(qPrintable(QStringLiteral("edit, ") + QLatin1String(way))) << false << QString::fromLatin1(way);
+        QTest::newRow(qPrintable(QStringLiteral("memo, ") + QLatin1String(way))) << true << QString::fromLatin1(way);
+    }
+}
+
+// Text is stored however it reaches a field, not only from key presses.
+void TestBoundControls::everyWayTextEntersAFieldIsStored()
+{
+    QFETCH(bool, memo);
+    QFETCH(QString, way);
+    const QString column = memo ? QStringLiteral("NOTATKI") : QStringLiteral("PRACODAWCA");
+    std::unique_ptr<QWidget> field;
+    if (memo)
+        field = std::make_unique<DBMemo>(m_source.get(), column);
+    else
+        field = std::make_unique<DBEdit>(m_source.get(), column);
+    field->show();
+    QVERIFY(QTest::qWaitForWindowExposed(field.get()));
+    QApplication::setActiveWindow(field.get());
+    m_ds->open();
+    const QString before = m_ds->fieldValue(column).toString();
+
+    enterText(field.get(), way, QStringLiteral(" żółw"));
+    QCOMPARE(m_ds->state(), Dataset::State::Edit);
+    QCOMPARE(m_ds->fieldValue(column).toString(), before + QStringLiteral(" żółw"));
+    QCOMPARE(m_ds->applyUpdates(-1), 0);
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE %1=?").arg(column),
+                        {before + QStringLiteral(" żółw")}),
+             1);
 }
 
 void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
