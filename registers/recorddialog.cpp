@@ -1,5 +1,7 @@
 #include "registers/recorddialog.h"
 
+#include "data/dateedit.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -25,7 +27,29 @@ void RecordDialog::showEvent(QShowEvent *event)
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+    // Push buttons only: the calendar's and the date fields' own tool buttons
+    // must work while a date is being mended.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        if (b->text() != QLatin1String("Anuluj"))
+            b->installEventFilter(this);
     QDialog::showEvent(event);
+}
+
+bool RecordDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool pressing = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+                          || (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space);
+    if (pressing && qobject_cast<QPushButton *>(watched)) {
+        for (DateEdit *date : findChildren<DateEdit *>()) {
+            // A closed cell editor is hidden; its grid has dealt with it.
+            if (!date->isHidden() && date->hasUnfinishedInput()) {
+                date->refuseInput();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void RecordDialog::keyPressEvent(QKeyEvent *event)

@@ -36,6 +36,9 @@ protected:
     // Enter reaching the dialog from a field or a grid presses nothing.
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A button other than "Anuluj" is not pressed while a date field holds
+    // typed text that names no date: the field says so and gets the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPushButton *commandButton(const QString &caption, const char *name);

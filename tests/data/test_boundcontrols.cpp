@@ -6,11 +6,13 @@
 #include "tests/common/testutil.h"
 
 #include <QAccessible>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDate>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -71,6 +73,13 @@ private slots:
     void everyWayTextEntersAFieldIsStored_data();
     void everyWayTextEntersAFieldIsStored();
     void dateEditShowsNullAsBlankAndStoresDates();
+    void typedDateIsStored_data();
+    void typedDateIsStored();
+    void impossibleDateIsRefused_data();
+    void impossibleDateIsRefused();
+    void calendarPicksADate();
+    void dateCellsTakeDatesOnly_data();
+    void dateCellsTakeDatesOnly();
 
     void gridSelectionFollowsDatasetAndBack();
     void gridShowsTitlesDatesAndBlanks();
@@ -78,6 +87,7 @@ private slots:
     void cellEditingWritesRowWhenCurrentRowMoves();
 
 private:
+    DBDateEdit *shownDateEdit(int row);
     qint64 fileScalar(const QString &sql, const QVariantList &params = {});
     void clickCell(DBGrid *grid, int row, int column);
 
@@ -249,9 +259,9 @@ void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
     m_ds->applyUpdates(-1);
     QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE OD='2015-12-31'")), 1);
 
-    // A user change back to the empty state stores null, not the sentinel date.
+    // A user change back to the empty state (the field emptied) stores null.
     m_ds->first();
-    date.setDate(date.minimumDate());
+    date.clear();
     QCOMPARE(m_ds->state(), Dataset::State::Edit);
     QVERIFY(m_ds->fieldValue(QStringLiteral("OD")).isNull());
     m_ds->applyUpdates(-1);
@@ -264,6 +274,154 @@ void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
     QTest::keyClick(&date, Qt::Key_Up);
     QCOMPARE(date.shownDate(), QDate::currentDate());
     QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate::currentDate()));
+}
+
+// A date field over the given row, shown and focused as a user would find it.
+DBDateEdit *TestBoundControls::shownDateEdit(int row)
+{
+    auto *date = new DBDateEdit(m_source.get(), QStringLiteral("OD"));
+    date->setAttribute(Qt::WA_DeleteOnClose);
+    date->show();
+    QApplication::setActiveWindow(date);
+    if (!QTest::qWaitForWindowActive(date))
+        return nullptr;
+    m_ds->open();
+    m_ds->setRecNo(row);
+    date->setFocus();
+    date->selectAll();
+    return date;
+}
+
+void TestBoundControls::typedDateIsStored_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    for (const char *typed : {"15.03.2011", "15032011", "15.3.2011"}) {
+        QTest::newRow(qPrintable(QStringLiteral("empty field, ") + QLatin1String(typed))) << 1 << typed;
+        QTest::newRow(qPrintable(QStringLiteral("filled field, ") + QLatin1String(typed))) << 0 << typed;
+    }
+}
+
+// Dates typed the way Polish users write them are stored, in an empty field
+// and over a filled one.
+void TestBoundControls::typedDateIsStored()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    std::unique_ptr<DBDateEdit> date(shownDateEdit(row));
+    QVERIFY(date);
+    testutil::typeText(date.get(), typed);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2011, 3, 15)));
+    QTest::keyClick(date.get(), Qt::Key_Return);
+    QCOMPARE(date->text(), QStringLiteral("15.03.2011"));
+    QCOMPARE(m_ds->applyUpdates(-1), 0);
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE OD='2011-03-15' AND rowid=?"),
+                        {row + 1}),
+             1);
+}
+
+void TestBoundControls::impossibleDateIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    for (const char *typed : {"31.02.2011", "15.13.2011", "32.01.2011", "15.03.11", "1503201", "jutro"})
+        QTest::newRow(typed) << typed;
+}
+
+// Text that names no date is refused with a message and never stored as
+// some other date; what was typed stays in the field.
+void TestBoundControls::impossibleDateIsRefused()
+{
+    QFETCH(QString, typed);
+    std::unique_ptr<DBDateEdit> date(shownDateEdit(0));
+    QVERIFY(date);
+    testutil::typeText(date.get(), typed);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2010, 3, 1)));
+
+    QString message;
+    testutil::acceptNextMessageBox(&message);
+    QTest::keyClick(date.get(), Qt::Key_Return);
+    QTRY_VERIFY(!message.isEmpty());
+    QVERIFY2(message.contains(typed) && message.contains(QStringLiteral("nie jest poprawną datą")),
+             qPrintable(message));
+    QCOMPARE(date->text(), typed);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2010, 3, 1)));
+    m_ds->post();
+    m_ds->applyUpdates(-1);
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE OD='2010-03-01'")), 1);
+}
+
+void TestBoundControls::calendarPicksADate()
+{
+    std::unique_ptr<DBDateEdit> date(shownDateEdit(1));
+    QVERIFY(date);
+    QTest::keyClick(date.get(), Qt::Key_F4);
+    QCalendarWidget *calendar = date->calendarWidget();
+    QVERIFY(calendar);
+    QTRY_VERIFY(calendar->isVisible());
+    // An empty field opens the calendar on the current month.
+    QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
+    QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
+
+    calendar->setSelectedDate(QDate(2011, 3, 15));
+    auto *days = calendar->findChild<QTableView *>();
+    QVERIFY(days);
+    QTest::keyClick(days, Qt::Key_Return);
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(date->text(), QStringLiteral("15.03.2011"));
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2011, 3, 15)));
+}
+
+void TestBoundControls::dateCellsTakeDatesOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored"); // null: refused
+    QTest::newRow("slashes") << "31/12/2025" << QDate(2025, 12, 31);
+    QTest::newRow("digits only") << "31122027" << QDate(2027, 12, 31);
+    QTest::newRow("dots") << "1.2.2024" << QDate(2024, 2, 1);
+    QTest::newRow("impossible") << "31.02.2011" << QDate();
+    QTest::newRow("a number") << "12345" << QDate();
+}
+
+// The in-cell editor of a DATE column is the date field's editor: a cell
+// stores a date or nothing, never the text typed.
+void TestBoundControls::dateCellsTakeDatesOnly()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
+    grid.setCellEditing(true);
+    grid.resize(400, 300);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    m_ds->open();
+    const QModelIndex cell = grid.model()->index(1, 1); // OD of "Firma B", empty
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QVERIFY2(editor->inherits("DateEdit"), editor->metaObject()->className());
+    testutil::typeText(editor, typed);
+
+    QString message;
+    if (!stored.isValid())
+        testutil::acceptNextMessageBox(&message);
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (!stored.isValid()) {
+        QTRY_VERIFY(!message.isEmpty());
+        QVERIFY2(message.contains(typed), qPrintable(message));
+        QCOMPARE(editor->text(), typed); // still open with what was typed
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    QTRY_VERIFY(!grid.viewport()->findChild<QLineEdit *>() || !grid.viewport()->findChild<QLineEdit *>()->isVisible());
+    clickCell(&grid, 0, 0); // leaving the row writes it
+    QCOMPARE(m_ds->pendingCount(), 0);
+    const QString inFile = stored.isValid() ? QStringLiteral("text:") + stored.toString(Qt::ISODate)
+                                            : QStringLiteral("null:");
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE rowid=2 AND typeof(OD)||':'||"
+                                       "coalesce(OD,'')=?"),
+                        {inFile}),
+             1);
 }
 
 void TestBoundControls::gridSelectionFollowsDatasetAndBack()

@@ -1,14 +1,19 @@
+#include "data/boundcontrols.h"
 #include "data/connection.h"
+#include "data/dbgrid.h"
 #include "data/dataset.h"
 #include "data/tfdb.h"
+#include "registers/policydelegate.h"
 #include "registers/takta.h"
 #include "registers/tdauta.h"
 #include "registers/tdkontr.h"
 #include "registers/tdprac.h"
 #include "registers/tspozn.h"
 #include "registers/tzatrud.h"
+#include "tests/common/testutil.h"
 #include "tests/registers/tempfdb.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -40,9 +45,15 @@ private slots:
 
     void enterPressesNoButton_data();
     void enterPressesNoButton();
+    void okRefusesATypedNonDate();
+    void cancelLeavesDespiteATypedNonDate();
+    void gridDateCellsTakeTypedDates_data();
+    void gridDateCellsTakeTypedDates();
 
 private:
     RecordDialog *dialog(const QString &name) const;
+    // The vehicle dialog over a new vehicle, with a text typed into "Data rejestracji".
+    RecordDialog *newVehicleWithDateTyped(const QString &typed);
     Dataset &datasetOf(const QString &dialogName) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -161,6 +172,118 @@ void TestRecordDialogs::enterPressesNoButton()
     for (QPushButton *b : d->findChildren<QPushButton *>())
         QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
     ds.cancel();
+}
+
+RecordDialog *TestRecordDialogs::newVehicleWithDateTyped(const QString &typed)
+{
+    RecordDialog *d = dialog(QStringLiteral("dauta"));
+    m_db->fdb.adauta.insert();
+    m_db->fdb.adauta.setFieldValue(QStringLiteral("id"), 1);
+    d->show();
+    d->activateWindow();
+    if (!QTest::qWaitForWindowActive(d))
+        return nullptr;
+    auto *date = testutil::child<DBDateEdit>(d, QStringLiteral("DATAREJ"));
+    date->setFocus();
+    testutil::typeText(date, typed);
+    return d;
+}
+
+// "Ok" with a date field holding text that names no date stores nothing and
+// leaves the dialog open with the text and a message; once mended, it stores.
+void TestRecordDialogs::okRefusesATypedNonDate()
+{
+    RecordDialog *d = newVehicleWithDateTyped(QStringLiteral("31.02.2011"));
+    QVERIFY(d);
+    auto *date = testutil::child<DBDateEdit>(d, QStringLiteral("DATAREJ"));
+    // Typing into another field of the row leaves the date being mended alone.
+    auto *number = testutil::child<QLineEdit>(d, QStringLiteral("NRREJ"));
+    number->setFocus();
+    testutil::typeText(number, QStringLiteral("WX 1"));
+    QCOMPARE(date->text(), QStringLiteral("31.02.2011"));
+    // The field is on another page when "Ok" is clicked.
+    testutil::child<QTabWidget>(d, QStringLiteral("AdvOfficePager1"))->setCurrentIndex(2);
+
+    QString message;
+    testutil::acceptNextMessageBox(&message);
+    QTest::mouseClick(testutil::child<QPushButton>(d, QStringLiteral("AdvGlowButton25")), Qt::LeftButton);
+    QTRY_VERIFY(!message.isEmpty());
+    QVERIFY2(message.contains(QStringLiteral("31.02.2011")), qPrintable(message));
+    QVERIFY(d->isVisible());
+    QCOMPARE(date->text(), QStringLiteral("31.02.2011"));
+    QVERIFY(date->isVisible()); // its page is brought forward
+    QTRY_COMPARE(d->focusWidget(), date);
+    QCOMPARE(m_db->vehiclesFile(QStringLiteral("select count(*) from auta")).toInt(), 0);
+    QCOMPARE(m_db->fdb.adauta.state(), Dataset::State::Insert);
+
+    date->selectAll();
+    testutil::typeText(date, QStringLiteral("28.02.2011"));
+    QTest::mouseClick(testutil::child<QPushButton>(d, QStringLiteral("AdvGlowButton25")), Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(m_db->vehiclesFile(QStringLiteral("select DATAREJ||' '||NRREJ from auta where id=1")).toString(),
+             QStringLiteral("2011-02-28 WX 1"));
+}
+
+void TestRecordDialogs::cancelLeavesDespiteATypedNonDate()
+{
+    RecordDialog *d = newVehicleWithDateTyped(QStringLiteral("15.03.20"));
+    QVERIFY(d);
+    QTest::mouseClick(testutil::child<QPushButton>(d, QStringLiteral("AdvGlowButton26")), Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+    QTest::qWait(50);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_db->fdb.adauta.state(), Dataset::State::Browse);
+    QCOMPARE(m_db->vehiclesFile(QStringLiteral("select count(*) from auta")).toInt(), 0);
+}
+
+void TestRecordDialogs::gridDateCellsTakeTypedDates_data()
+{
+    QTest::addColumn<QString>("dialogName");
+    QTest::addColumn<QString>("gridName");
+    QTest::addColumn<int>("column");
+    QTest::newRow("employment Od") << "akta" << "DBGrid1" << 2;
+    QTest::newRow("employment Do") << "akta" << "DBGrid1" << 3;
+    QTest::newRow("OC policy Ważna do") << "dauta" << "DBGridOC" << 0;
+}
+
+// The date cells of the dialogs' grids store typed dates as dates.
+void TestRecordDialogs::gridDateCellsTakeTypedDates()
+{
+    QFETCH(QString, dialogName);
+    QFETCH(QString, gridName);
+    QFETCH(int, column);
+    RecordDialog *d = dialog(dialogName);
+    QVERIFY(d);
+    auto *grid = testutil::child<DBGrid>(d, gridName);
+    Dataset *rows = grid->datasetModel()->dataset();
+    rows->insert();
+    rows->setFieldValue(rows->fieldNames().at(0), 1);
+    rows->applyUpdates(-1);
+    showPagesOf(grid);
+    d->show();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+
+    // Ten days ahead, typed as digits only.
+    const QDate soon = QDate::currentDate().addDays(10);
+    const QModelIndex cell = grid->model()->index(0, column);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QVERIFY2(qobject_cast<DateEdit *>(editor), editor->metaObject()->className());
+    testutil::typeText(editor, soon.toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(grid->model()->index(0, column).data(Qt::EditRole), QVariant(soon));
+    if (auto *policies = qobject_cast<PolicyDelegate *>(grid->itemDelegate()))
+        QVERIFY(policies->highlighted(cell)); // expiry is shown for a typed date
+    rows->post();
+    QCOMPARE(rows->applyUpdates(-1), 0);
+    const QString column0 = rows->fieldNames().at(grid->datasetModel()->fieldColumn(column));
+    QCOMPARE(rows->connection()
+                 ->scalar(QStringLiteral("select typeof(%1)||':'||%1 from %2").arg(column0, rows->table()))
+                 .toString(),
+             QStringLiteral("text:") + soon.toString(Qt::ISODate));
 }
 
 QTEST_MAIN(TestRecordDialogs)
