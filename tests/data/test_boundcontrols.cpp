@@ -208,38 +208,46 @@ void TestBoundControls::memoWritesWhatTheUserTypes()
 
 void TestBoundControls::everyWayTextEntersAFieldIsStored_data()
 {
-    QTest::addColumn<bool>("memo");
+    QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("way");
-    for (const char *way : {"typing", "paste", "input method", "accessibility", "drop"}) {
-        QTest::newRow(qPrintable(QStringLiteral("edit, ") + QLatin1String(way))) << false << QString::fromLatin1(way);
-        QTest::newRow(qPrintable(QStringLiteral("memo, ") + QLatin1String(way))) << true << QString::fromLatin1(way);
-    }
+    for (const char *way : {"typing", "paste", "input method", "accessibility", "drop"})
+        for (const char *control : {"edit", "memo", "date"})
+            QTest::newRow(qPrintable(QLatin1String(control) + QStringLiteral(", ") + QLatin1String(way)))
+                << QString::fromLatin1(control) << QString::fromLatin1(way);
 }
 
 // Text is stored however it reaches a field, not only from key presses.
 void TestBoundControls::everyWayTextEntersAFieldIsStored()
 {
-    QFETCH(bool, memo);
+    QFETCH(QString, control);
     QFETCH(QString, way);
-    const QString column = memo ? QStringLiteral("NOTATKI") : QStringLiteral("PRACODAWCA");
     std::unique_ptr<QWidget> field;
-    if (memo)
+    QString column;
+    if (control == QLatin1String("memo")) {
+        column = QStringLiteral("NOTATKI");
         field = std::make_unique<DBMemo>(m_source.get(), column);
-    else
+    } else if (control == QLatin1String("edit")) {
+        column = QStringLiteral("PRACODAWCA");
         field = std::make_unique<DBEdit>(m_source.get(), column);
+    } else {
+        column = QStringLiteral("OD");
+        field = std::make_unique<DBDateEdit>(m_source.get(), column);
+    }
     field->show();
     QVERIFY(QTest::qWaitForWindowExposed(field.get()));
     QApplication::setActiveWindow(field.get());
     m_ds->open();
+    m_ds->next(); // its date is empty
     const QString before = m_ds->fieldValue(column).toString();
+    const QString added = control == QLatin1String("date") ? QStringLiteral("15.03.2011") : QStringLiteral(" żółw");
 
-    enterText(field.get(), way, QStringLiteral(" żółw"));
+    enterText(field.get(), way, added);
     QCOMPARE(m_ds->state(), Dataset::State::Edit);
-    QCOMPARE(m_ds->fieldValue(column).toString(), before + QStringLiteral(" żółw"));
+    const QVariant expected = control == QLatin1String("date") ? QVariant(QDate(2011, 3, 15)) : QVariant(before + added);
+    QCOMPARE(m_ds->fieldValue(column), expected);
     QCOMPARE(m_ds->applyUpdates(-1), 0);
-    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE %1=?").arg(column),
-                        {before + QStringLiteral(" żółw")}),
-             1);
+    const QVariant inFile = control == QLatin1String("date") ? QVariant(QStringLiteral("2011-03-15")) : expected;
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE %1=?").arg(column), {inFile}), 1);
 }
 
 void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
