@@ -219,6 +219,16 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void DateEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // A click into a filled field selects the whole date, so that a date
+    // typed next replaces it rather than running into it. Deferred: the
+    // click's own press would drop the selection.
+    if (event->reason() == Qt::MouseFocusReason && !text().isEmpty())
+        QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
 void DateEdit::focusOutEvent(QFocusEvent *event)
 {
     const Qt::FocusReason reason = event->reason();

@@ -284,7 +284,7 @@ void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
     QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate::currentDate()));
 }
 
-// A date field over the given row, shown and focused as a user would find it.
+// A date field over the given row, shown and clicked into.
 DBDateEdit *TestBoundControls::shownDateEdit(int row)
 {
     auto *date = new DBDateEdit(m_source.get(), QStringLiteral("OD"));
@@ -295,8 +295,10 @@ DBDateEdit *TestBoundControls::shownDateEdit(int row)
         return nullptr;
     m_ds->open();
     m_ds->setRecNo(row);
-    date->setFocus();
-    date->selectAll();
+    // A click into the field, and the pause before the user types.
+    date->clearFocus(); // a lone window has focused it already
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(5, date->height() / 2));
+    QTest::qWait(10);
     return date;
 }
 
