@@ -5,7 +5,6 @@
 #include "data/dateedit.h"
 #include "data/datetext.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
