@@ -130,6 +130,8 @@ void DateEdit::stepBy(int steps)
         return;
     const QDate d = date();
     setDate(d.isValid() ? d.addDays(steps) : QDate::currentDate());
+    // A date typed next replaces the one stepped to.
+    selectAll();
 }
 
 QCalendarWidget *DateEdit::calendarWidget()

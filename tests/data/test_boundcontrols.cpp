@@ -282,6 +282,9 @@ void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
     QTest::keyClick(&date, Qt::Key_Up);
     QCOMPARE(date.shownDate(), QDate::currentDate());
     QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate::currentDate()));
+    // A date typed after the arrows replaces the one they showed.
+    testutil::typeText(&date, QStringLiteral("15032011"));
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2011, 3, 15)));
 }
 
 // A date field over the given row, shown and clicked into.
