@@ -86,12 +86,23 @@ void DateEdit::textWasChanged()
 {
     if (!m_showingValue)
         m_userChanged = true;
-    const bool acceptable = isInputAcceptable();
-    QPalette look;
-    if (!acceptable)
+    const bool refused = !isInputAcceptable();
+    if (refused) {
+        if (!m_refusedLook) {
+            m_ownPalette = testAttribute(Qt::WA_SetPalette);
+            m_normalPalette = palette();
+            m_normalToolTip = toolTip();
+        }
+        QPalette look = m_normalPalette;
         look.setColor(QPalette::Base, QColor(255, 215, 215));
-    setPalette(look);
-    setToolTip(acceptable ? QString() : datetext::notADateMessage(text()));
+        setPalette(look);
+        setToolTip(datetext::notADateMessage(text()));
+    } else if (m_refusedLook) {
+        // An empty palette means "inherit", as before the text was refused.
+        setPalette(m_ownPalette ? m_normalPalette : QPalette());
+        setToolTip(m_normalToolTip);
+    }
+    m_refusedLook = refused;
 }
 
 void DateEdit::refuseInput()

@@ -59,4 +59,9 @@ private:
     bool m_showingValue = false;
     bool m_userChanged = false;
     bool m_refusalPending = false;
+    // While the text names no date: the look to return to.
+    bool m_refusedLook = false;
+    bool m_ownPalette = false;
+    QPalette m_normalPalette;
+    QString m_normalToolTip;
 };

@@ -347,8 +347,10 @@ void TestBoundControls::impossibleDateIsRefused()
     QFETCH(QString, typed);
     std::unique_ptr<DBDateEdit> date(shownDateEdit(0));
     QVERIFY(date);
+    const QColor normal = date->palette().color(QPalette::Base);
     testutil::typeText(date.get(), typed);
     QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2010, 3, 1)));
+    QVERIFY(date->palette().color(QPalette::Base) != normal); // shown as refused while typed
 
     QString message;
     testutil::acceptNextMessageBox(&message);
@@ -361,6 +363,9 @@ void TestBoundControls::impossibleDateIsRefused()
     m_ds->post();
     m_ds->applyUpdates(-1);
     QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE OD='2010-03-01'")), 1);
+
+    date->clear();
+    QCOMPARE(date->palette().color(QPalette::Base), normal);
 }
 
 void TestBoundControls::calendarPicksADate()
