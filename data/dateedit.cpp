@@ -7,11 +7,11 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,11 +32,32 @@ void bringForward(QWidget *w)
     }
 }
 
+// A small calendar sheet, drawn once: asking the style for a stock icon in
+// every date field costs an icon-theme search each and slows start-up.
+QIcon calendarIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap sheet(16, 16);
+        sheet.fill(Qt::transparent);
+        QPainter p(&sheet);
+        const QColor ink(70, 70, 70);
+        p.setPen(ink);
+        p.setBrush(Qt::white);
+        p.drawRect(1, 2, 13, 12);
+        p.fillRect(1, 2, 14, 4, ink);
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col)
+                p.fillRect(3 + 4 * col, 8 + 3 * row, 2, 2, ink);
+        return QIcon(sheet);
+    }();
+    return icon;
+}
+
 } // namespace
 
 DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent)
 {
-    QAction *open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction *open = addAction(calendarIcon(), QLineEdit::TrailingPosition);
     open->setObjectName(QStringLiteral("calendarButton"));
     open->setText(QStringLiteral("Kalendarz"));
     open->setToolTip(QStringLiteral("Kalendarz (F4)"));
