@@ -80,6 +80,8 @@ private slots:
     void calendarPicksADate();
     void dateCellsTakeDatesOnly_data();
     void dateCellsTakeDatesOnly();
+    void gridModelWritesDatesOnlyIntoDateColumns_data();
+    void gridModelWritesDatesOnlyIntoDateColumns();
 
     void gridSelectionFollowsDatasetAndBack();
     void gridShowsTitlesDatesAndBlanks();
@@ -440,6 +442,31 @@ void TestBoundControls::dateCellsTakeDatesOnly()
                                        "coalesce(OD,'')=?"),
                         {inFile}),
              1);
+}
+
+void TestBoundControls::gridModelWritesDatesOnlyIntoDateColumns_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("typed date") << QVariant(QStringLiteral("31/12/2025")) << true << QVariant(QDate(2025, 12, 31));
+    QTest::newRow("date") << QVariant(QDate(2024, 2, 1)) << true << QVariant(QDate(2024, 2, 1));
+    QTest::newRow("empty text") << QVariant(QString()) << true << QVariant();
+    QTest::newRow("free text") << QVariant(QStringLiteral("jutro")) << false << QVariant(QDate(2010, 3, 1));
+    QTest::newRow("number") << QVariant(31122027) << false << QVariant(QDate(2010, 3, 1));
+}
+
+// Whatever editor or paste feeds the grid, a DATE column receives a date or null.
+void TestBoundControls::gridModelWritesDatesOnlyIntoDateColumns()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, taken);
+    QFETCH(QVariant, stored);
+    DBGrid grid(m_source.get(), {{QStringLiteral("OD"), QString()}});
+    grid.setCellEditing(true);
+    m_ds->open();
+    QCOMPARE(grid.model()->setData(grid.model()->index(0, 0), value), taken);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), stored);
 }
 
 void TestBoundControls::gridSelectionFollowsDatasetAndBack()
