@@ -4,10 +4,7 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 
-#include <QCalendarWidget>
 #include <QDate>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScopedValueRollback>
 
 namespace {
@@ -61,7 +58,10 @@ void followSource(Control *control, DataSource *source)
 DBEdit::DBEdit(DataSource *source, const QString &field, QWidget *parent)
     : QLineEdit(parent), m_source(source), m_field(field)
 {
-    connect(this, &QLineEdit::textEdited, this, &DBEdit::userEdited);
+    // textChanged, not textEdited: text set through the accessibility
+    // interface (assistive tools, some input methods) comes without key
+    // presses and must be stored too. The control's own refresh is guarded.
+    connect(this, &QLineEdit::textChanged, this, &DBEdit::userEdited);
     followSource(this, source);
     refresh();
 }
@@ -121,14 +121,11 @@ void DBMemo::userEdited()
 // --- DBDateEdit -----------------------------------------------------------------
 
 DBDateEdit::DBDateEdit(DataSource *source, const QString &field, QWidget *parent)
-    : QDateEdit(parent), m_source(source), m_field(field)
+    : DateEdit(parent), m_source(source), m_field(field)
 {
-    setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    // The lowest date is the empty state: it shows as a blank and stores null.
-    setMinimumDate(QDate(1752, 9, 14));
-    setSpecialValueText(QStringLiteral(" "));
-    connect(this, &QDateEdit::dateChanged, this, &DBDateEdit::userChanged);
+    // Every way text arrives (typing, paste, drop, input method, accessibility)
+    // ends in textChanged; the control's own refresh is guarded.
+    connect(this, &QLineEdit::textChanged, this, &DBDateEdit::userChanged);
     followSource(this, source);
     refresh();
 }
@@ -141,65 +138,31 @@ void DBDateEdit::refresh()
     QScopedValueRollback guard(m_updating, true);
     Dataset *d = rowDataset(m_source);
     setReadOnly(!d);
-    QDate shown;
-    if (d) {
-        const QVariant v = d->fieldValue(m_field);
-        shown = v.typeId() == QMetaType::QDate ? v.toDate() : QDate();
-    }
-    const QDate target = shown.isValid() ? shown : minimumDate();
-    if (date() != target)
-        setDate(target);
-}
-
-QDate DBDateEdit::shownDate() const
-{
-    return date() == minimumDate() ? QDate() : date();
-}
-
-void DBDateEdit::stepBy(int steps)
-{
-    if (shownDate().isNull() && !isReadOnly()) {
-        setDate(QDate::currentDate());
+    const QVariant value = d ? d->fieldValue(m_field) : QVariant();
+    // Another field's change of the row being edited leaves a date that is
+    // still being mended in front of the user.
+    const bool editing = d && (d->state() == Dataset::State::Insert || d->state() == Dataset::State::Edit);
+    if (editing && hasUnfinishedInput() && value == m_stored)
         return;
-    }
-    QDateEdit::stepBy(steps);
-}
-
-// An empty picker opens its calendar on the current month, with nothing
-// selected. The calendar is created only when first opened, which keeps the
-// many pickers of the dialogs cheap to build at start-up.
-void DBDateEdit::showCurrentMonthIfEmpty()
-{
-    if (shownDate().isNull() && calendarWidget()->isVisible()) {
-        const QDate today = QDate::currentDate();
-        calendarWidget()->setCurrentPage(today.year(), today.month());
-    }
-}
-
-void DBDateEdit::mousePressEvent(QMouseEvent *event)
-{
-    QDateEdit::mousePressEvent(event);
-    showCurrentMonthIfEmpty();
-}
-
-void DBDateEdit::keyPressEvent(QKeyEvent *event)
-{
-    QDateEdit::keyPressEvent(event);
-    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier))
-        showCurrentMonthIfEmpty();
+    m_stored = value;
+    showValue(value);
 }
 
 void DBDateEdit::setDateAndStore(const QDate &date)
 {
-    QScopedValueRollback guard(m_updating, true);
-    setDate(date.isValid() ? date : minimumDate());
-    storeUserValue(m_source, m_field, date.isValid() ? QVariant(date) : QVariant());
+    setDate(date);
 }
 
-void DBDateEdit::userChanged(const QDate &date)
+void DBDateEdit::userChanged()
 {
     if (m_updating)
         return;
+    // Text that names no date leaves the stored value alone; the field shows
+    // it as refused until it is mended or the edit is cancelled.
+    const QDate d = date();
+    if (!d.isValid() && !text().trimmed().isEmpty())
+        return;
     QScopedValueRollback guard(m_updating, true);
-    storeUserValue(m_source, m_field, date == minimumDate() ? QVariant() : QVariant(date));
+    m_stored = d.isValid() ? QVariant(d) : QVariant();
+    storeUserValue(m_source, m_field, m_stored);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateEdit>
+#include "data/dateedit.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -41,9 +42,10 @@ private:
     bool m_updating = false;
 };
 
-// A date-only picker. A null date shows as an empty box (the special-value
-// text), and what the picker shows is what is stored.
-class DBDateEdit : public QDateEdit
+// A bound date field (see DateEdit). A null date shows as an empty field;
+// what the user types is stored as soon as it names a date, an emptied field
+// stores null, and text that names no date is never stored.
+class DBDateEdit : public DateEdit
 {
     Q_OBJECT
 public:
@@ -52,20 +54,13 @@ public:
     void refresh();
     // Shows the date and writes it into the row as a user change would.
     void setDateAndStore(const QDate &date);
-    // The date shown, or a null QDate in the empty state.
-    QDate shownDate() const;
-
-    // From the empty state, the arrows start at today, not at the sentinel date.
-    void stepBy(int steps) override;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    // The date shown, or a null QDate when the field is empty or holds no date.
+    QDate shownDate() const { return date(); }
 
 private:
-    void userChanged(const QDate &date);
-    void showCurrentMonthIfEmpty();
+    void userChanged();
     DataSource *m_source;
     QString m_field;
+    QVariant m_stored; // the row's value as last shown or written
     bool m_updating = false;
 };

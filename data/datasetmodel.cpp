@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/datasource.h"
+#include "data/datetext.h"
 
 #include <QDate>
 
@@ -116,12 +117,22 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     const int field = fieldColumn(index.column());
     if (field < 0)
         return false;
+    QVariant stored = value;
+    if (d->declaredType(field).compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0
+        && !value.isNull() && value.typeId() != QMetaType::QDate) {
+        // A DATE column holds dates only: text is read as a typed date, and
+        // whatever names no date is refused rather than stored as it is.
+        const QDate date = value.typeId() == QMetaType::QString ? datetext::parse(value.toString()) : QDate();
+        if (!date.isValid() && !value.toString().trimmed().isEmpty())
+            return false;
+        stored = date.isValid() ? QVariant(date) : QVariant();
+    }
     if (index.row() != d->recNo())
         d->setRecNo(index.row());
     m_source->beginUserEdit();
     if (d->state() != Dataset::State::Insert && d->state() != Dataset::State::Edit)
         return false;
-    d->setFieldValue(d->fieldNames().at(field), value);
+    d->setFieldValue(d->fieldNames().at(field), stored);
     return true;
 }
 

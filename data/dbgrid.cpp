@@ -1,6 +1,7 @@
 #include "data/dbgrid.h"
 
 #include "data/dataset.h"
+#include "data/datecelldelegate.h"
 #include "data/datasource.h"
 
 #include <QHeaderView>
@@ -38,6 +39,9 @@ void DBGrid::setCellEditing(bool on)
 {
     m_cellEditing = on;
     m_model->setEditable(on);
+    // Date cells take the dialogs' date editor, never free text.
+    if (on && !qobject_cast<DateCellDelegate *>(itemDelegate()))
+        setItemDelegate(new DateCellDelegate(this));
     setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
                        : QAbstractItemView::NoEditTriggers);

@@ -180,11 +180,20 @@ void CatalogPage::setTextSize(int points)
 
 bool CatalogPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == TreeView2->viewport() && event->type() == QEvent::MouseButtonRelease
+    const QEvent::Type type = event->type();
+    if (watched == TreeView2->viewport()
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick)
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         // Runs before the view's own release handling; the press has already
         // moved the selection.
-        TreeView2Click();
+        if (type == QEvent::MouseButtonRelease)
+            TreeView2Click();
+        // The view would clear the selection on a click below the nodes, and the
+        // next such click would then find no category to re-apply.
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (!TreeView2->indexAt(at).isValid())
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

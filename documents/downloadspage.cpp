@@ -9,6 +9,7 @@
 #include <QFileIconProvider>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -91,7 +92,9 @@ DownloadsPage::DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *p
     layout->addWidget(FileListBoxEx2, 1);
 
     connect(Button5, &QPushButton::clicked, this, &DownloadsPage::Button5Click);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, &DownloadsPage::TreeView1Click);
+    // Every click in the tree lists the selected folder, on blank space and
+    // expand signs too, so watch the viewport rather than the items.
+    TreeView1->viewport()->installEventFilter(this);
 }
 
 void DownloadsPage::showDownloadFolder()
@@ -167,6 +170,18 @@ bool DownloadsPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FileListBoxEx2->viewport() && event->type() == QEvent::MouseButtonDblClick)
         FileListBoxEx2DblClick();
+    const QEvent::Type type = event->type();
+    if (watched == TreeView1->viewport()
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // The press has already moved the selection when the release comes.
+        if (type == QEvent::MouseButtonRelease)
+            TreeView1Click();
+        // The view would clear the selection on blank space; the node stays chosen.
+        if (!TreeView1->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

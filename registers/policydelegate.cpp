@@ -3,7 +3,7 @@
 #include "data/dataset.h"
 
 PolicyDelegate::PolicyDelegate(Dataset *policies, const QString &validUntilColumn, QObject *parent)
-    : QStyledItemDelegate(parent), m_policies(policies), m_validUntil(validUntilColumn)
+    : DateCellDelegate(parent), m_policies(policies), m_validUntil(validUntilColumn)
 {
 }
 
@@ -22,7 +22,7 @@ bool PolicyDelegate::highlighted(const QModelIndex &index) const
 
 void PolicyDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    DateCellDelegate::initStyleOption(option, index);
     if (highlighted(index))
         option->backgroundBrush = QColor(255, 210, 210);
 }

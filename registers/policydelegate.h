@@ -1,13 +1,15 @@
 #pragma once
 
+#include "data/datecelldelegate.h"
+
 #include <QDate>
-#include <QStyledItemDelegate>
 
 class Dataset;
 
 // Paints the rows of a policy list whose validity runs out within 30 days
-// (or has run out already) on a light red background.
-class PolicyDelegate : public QStyledItemDelegate
+// (or has run out already) on a light red background; its date cells are
+// edited as every grid's are.
+class PolicyDelegate : public DateCellDelegate
 {
     Q_OBJECT
 public:

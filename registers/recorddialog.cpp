@@ -1,6 +1,9 @@
 #include "registers/recorddialog.h"
 
+#include "data/dateedit.h"
+
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 RecordDialog::RecordDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -15,6 +18,47 @@ void RecordDialog::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         event->accept();
+}
+
+void RecordDialog::showEvent(QShowEvent *event)
+{
+    // Runs before QDialog picks a default among the auto-default buttons.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    // Push buttons only: the calendar's and the date fields' own tool buttons
+    // must work while a date is being mended.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        if (b->text() != QLatin1String("Anuluj"))
+            b->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+bool RecordDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool pressing = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+                          || (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space);
+    if (pressing && qobject_cast<QPushButton *>(watched)) {
+        for (DateEdit *date : findChildren<DateEdit *>()) {
+            // A closed cell editor is hidden; its grid has dealt with it.
+            if (!date->isHidden() && date->hasUnfinishedInput()) {
+                date->refuseInput();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RecordDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QPushButton *RecordDialog::commandButton(const QString &caption, const char *name)

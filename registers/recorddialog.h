@@ -32,6 +32,13 @@ protected:
 
     void reject() override {}
     void closeEvent(QCloseEvent *event) override;
+    // No button of a record dialog is a default button, whoever made it, and
+    // Enter reaching the dialog from a field or a grid presses nothing.
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    // A button other than "Anuluj" is not pressed while a date field holds
+    // typed text that names no date: the field says so and gets the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPushButton *commandButton(const QString &caption, const char *name);

@@ -5,9 +5,58 @@
 #include "data/dbgrid.h"
 #include "tests/common/testutil.h"
 
+#include <QAccessible>
+#include <QCalendarWidget>
+#include <QClipboard>
 #include <QDate>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QTableView>
 #include <QtTest>
+
+namespace {
+
+// Puts text into a field the way named, at the end of what it holds.
+void enterText(QWidget *field, const QString &way, const QString &text)
+{
+    field->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->end(false);
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        plain->moveCursor(QTextCursor::End);
+    if (way == QLatin1String("typing")) {
+        testutil::typeText(field, text);
+    } else if (way == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("input method")) {
+        QInputMethodEvent composing(text.left(1), {});
+        QCoreApplication::sendEvent(field, &composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(field, &commit);
+    } else if (way == QLatin1String("accessibility")) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(a && a->editableTextInterface() && a->textInterface());
+        a->editableTextInterface()->insertText(a->textInterface()->characterCount(), text);
+    } else if (way == QLatin1String("drop")) {
+        QMimeData data;
+        data.setText(text);
+        QWidget *target = qobject_cast<QAbstractScrollArea *>(field)
+                              ? qobject_cast<QAbstractScrollArea *>(field)->viewport()
+                              : field;
+        const QPointF at(target->width() - 2, target->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &drop);
+    }
+}
+
+} // namespace
 
 // Controls and grids over a small table in a temporary file.
 class TestBoundControls : public QObject
@@ -21,7 +70,18 @@ private slots:
     void controlsAreEmptyAndReadOnlyWithoutRow();
     void typingPutsBrowsingDatasetIntoEditAndWritesValue();
     void memoWritesWhatTheUserTypes();
+    void everyWayTextEntersAFieldIsStored_data();
+    void everyWayTextEntersAFieldIsStored();
     void dateEditShowsNullAsBlankAndStoresDates();
+    void typedDateIsStored_data();
+    void typedDateIsStored();
+    void impossibleDateIsRefused_data();
+    void impossibleDateIsRefused();
+    void calendarPicksADate();
+    void dateCellsTakeDatesOnly_data();
+    void dateCellsTakeDatesOnly();
+    void gridModelWritesDatesOnlyIntoDateColumns_data();
+    void gridModelWritesDatesOnlyIntoDateColumns();
 
     void gridSelectionFollowsDatasetAndBack();
     void gridShowsTitlesDatesAndBlanks();
@@ -29,7 +89,8 @@ private slots:
     void cellEditingWritesRowWhenCurrentRowMoves();
 
 private:
-    qint64 fileScalar(const QString &sql);
+    DBDateEdit *shownDateEdit(int row);
+    qint64 fileScalar(const QString &sql, const QVariantList &params = {});
     void clickCell(DBGrid *grid, int row, int column);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -62,12 +123,12 @@ void TestBoundControls::cleanup()
     m_dir.reset();
 }
 
-qint64 TestBoundControls::fileScalar(const QString &sql)
+qint64 TestBoundControls::fileScalar(const QString &sql, const QVariantList &params)
 {
     Connection probe;
     probe.params() << QStringLiteral("Database=") + m_dir->filePath("b.db");
     probe.open();
-    return probe.scalar(sql).toLongLong();
+    return probe.scalar(sql, params).toLongLong();
 }
 
 void TestBoundControls::clickCell(DBGrid *grid, int row, int column)
@@ -147,6 +208,50 @@ void TestBoundControls::memoWritesWhatTheUserTypes()
     QVERIFY(memo.toPlainText().isEmpty());
 }
 
+void TestBoundControls::everyWayTextEntersAFieldIsStored_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"typing", "paste", "input method", "accessibility", "drop"})
+        for (const char *control : {"edit", "memo", "date"})
+            QTest::newRow(qPrintable(QLatin1String(control) + QStringLiteral(", ") + QLatin1String(way)))
+                << QString::fromLatin1(control) << QString::fromLatin1(way);
+}
+
+// Text is stored however it reaches a field, not only from key presses.
+void TestBoundControls::everyWayTextEntersAFieldIsStored()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, way);
+    std::unique_ptr<QWidget> field;
+    QString column;
+    if (control == QLatin1String("memo")) {
+        column = QStringLiteral("NOTATKI");
+        field = std::make_unique<DBMemo>(m_source.get(), column);
+    } else if (control == QLatin1String("edit")) {
+        column = QStringLiteral("PRACODAWCA");
+        field = std::make_unique<DBEdit>(m_source.get(), column);
+    } else {
+        column = QStringLiteral("OD");
+        field = std::make_unique<DBDateEdit>(m_source.get(), column);
+    }
+    field->show();
+    QVERIFY(QTest::qWaitForWindowExposed(field.get()));
+    QApplication::setActiveWindow(field.get());
+    m_ds->open();
+    m_ds->next(); // its date is empty
+    const QString before = m_ds->fieldValue(column).toString();
+    const QString added = control == QLatin1String("date") ? QStringLiteral("15.03.2011") : QStringLiteral(" żółw");
+
+    enterText(field.get(), way, added);
+    QCOMPARE(m_ds->state(), Dataset::State::Edit);
+    const QVariant expected = control == QLatin1String("date") ? QVariant(QDate(2011, 3, 15)) : QVariant(before + added);
+    QCOMPARE(m_ds->fieldValue(column), expected);
+    QCOMPARE(m_ds->applyUpdates(-1), 0);
+    const QVariant inFile = control == QLatin1String("date") ? QVariant(QStringLiteral("2011-03-15")) : expected;
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE %1=?").arg(column), {inFile}), 1);
+}
+
 void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
 {
     DBDateEdit date(m_source.get(), QStringLiteral("OD"));
@@ -164,9 +269,9 @@ void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
     m_ds->applyUpdates(-1);
     QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE OD='2015-12-31'")), 1);
 
-    // A user change back to the empty state stores null, not the sentinel date.
+    // A user change back to the empty state (the field emptied) stores null.
     m_ds->first();
-    date.setDate(date.minimumDate());
+    date.clear();
     QCOMPARE(m_ds->state(), Dataset::State::Edit);
     QVERIFY(m_ds->fieldValue(QStringLiteral("OD")).isNull());
     m_ds->applyUpdates(-1);
@@ -179,6 +284,189 @@ void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
     QTest::keyClick(&date, Qt::Key_Up);
     QCOMPARE(date.shownDate(), QDate::currentDate());
     QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate::currentDate()));
+    // A date typed after the arrows replaces the one they showed.
+    testutil::typeText(&date, QStringLiteral("15032011"));
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2011, 3, 15)));
+}
+
+// A date field over the given row, shown and clicked into.
+DBDateEdit *TestBoundControls::shownDateEdit(int row)
+{
+    auto *date = new DBDateEdit(m_source.get(), QStringLiteral("OD"));
+    date->setAttribute(Qt::WA_DeleteOnClose);
+    date->show();
+    QApplication::setActiveWindow(date);
+    if (!QTest::qWaitForWindowActive(date))
+        return nullptr;
+    m_ds->open();
+    m_ds->setRecNo(row);
+    // A click into the field, and the pause before the user types.
+    date->clearFocus(); // a lone window has focused it already
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(5, date->height() / 2));
+    QTest::qWait(10);
+    return date;
+}
+
+void TestBoundControls::typedDateIsStored_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    for (const char *typed : {"15.03.2011", "15032011", "15.3.2011"}) {
+        QTest::newRow(qPrintable(QStringLiteral("empty field, ") + QLatin1String(typed))) << 1 << typed;
+        QTest::newRow(qPrintable(QStringLiteral("filled field, ") + QLatin1String(typed))) << 0 << typed;
+    }
+}
+
+// Dates typed the way Polish users write them are stored, in an empty field
+// and over a filled one.
+void TestBoundControls::typedDateIsStored()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    std::unique_ptr<DBDateEdit> date(shownDateEdit(row));
+    QVERIFY(date);
+    testutil::typeText(date.get(), typed);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2011, 3, 15)));
+    QTest::keyClick(date.get(), Qt::Key_Return);
+    QCOMPARE(date->text(), QStringLiteral("15.03.2011"));
+    QCOMPARE(m_ds->applyUpdates(-1), 0);
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE OD='2011-03-15' AND rowid=?"),
+                        {row + 1}),
+             1);
+}
+
+void TestBoundControls::impossibleDateIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    for (const char *typed : {"31.02.2011", "15.13.2011", "32.01.2011", "15.03.11", "1503201", "jutro"})
+        QTest::newRow(typed) << typed;
+}
+
+// Text that names no date is refused with a message and never stored as
+// some other date; what was typed stays in the field.
+void TestBoundControls::impossibleDateIsRefused()
+{
+    QFETCH(QString, typed);
+    std::unique_ptr<DBDateEdit> date(shownDateEdit(0));
+    QVERIFY(date);
+    const QColor normal = date->palette().color(QPalette::Base);
+    testutil::typeText(date.get(), typed);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2010, 3, 1)));
+    QVERIFY(date->palette().color(QPalette::Base) != normal); // shown as refused while typed
+
+    QString message;
+    testutil::acceptNextMessageBox(&message);
+    QTest::keyClick(date.get(), Qt::Key_Return);
+    QTRY_VERIFY(!message.isEmpty());
+    QVERIFY2(message.contains(typed) && message.contains(QStringLiteral("nie jest poprawną datą")),
+             qPrintable(message));
+    QCOMPARE(date->text(), typed);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2010, 3, 1)));
+    m_ds->post();
+    m_ds->applyUpdates(-1);
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE OD='2010-03-01'")), 1);
+
+    date->clear();
+    QCOMPARE(date->palette().color(QPalette::Base), normal);
+}
+
+void TestBoundControls::calendarPicksADate()
+{
+    std::unique_ptr<DBDateEdit> date(shownDateEdit(1));
+    QVERIFY(date);
+    QTest::keyClick(date.get(), Qt::Key_F4);
+    QCalendarWidget *calendar = date->calendarWidget();
+    QVERIFY(calendar);
+    QTRY_VERIFY(calendar->isVisible());
+    // An empty field opens the calendar on the current month.
+    QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
+    QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
+
+    calendar->setSelectedDate(QDate(2011, 3, 15));
+    auto *days = calendar->findChild<QTableView *>();
+    QVERIFY(days);
+    QTest::keyClick(days, Qt::Key_Return);
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(date->text(), QStringLiteral("15.03.2011"));
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), QVariant(QDate(2011, 3, 15)));
+}
+
+void TestBoundControls::dateCellsTakeDatesOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored"); // null: refused
+    QTest::newRow("slashes") << "31/12/2025" << QDate(2025, 12, 31);
+    QTest::newRow("digits only") << "31122027" << QDate(2027, 12, 31);
+    QTest::newRow("dots") << "1.2.2024" << QDate(2024, 2, 1);
+    QTest::newRow("impossible") << "31.02.2011" << QDate();
+    QTest::newRow("a number") << "12345" << QDate();
+}
+
+// The in-cell editor of a DATE column is the date field's editor: a cell
+// stores a date or nothing, never the text typed.
+void TestBoundControls::dateCellsTakeDatesOnly()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
+    grid.setCellEditing(true);
+    grid.resize(400, 300);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    m_ds->open();
+    const QModelIndex cell = grid.model()->index(1, 1); // OD of "Firma B", empty
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QVERIFY2(editor->inherits("DateEdit"), editor->metaObject()->className());
+    testutil::typeText(editor, typed);
+
+    QString message;
+    if (!stored.isValid())
+        testutil::acceptNextMessageBox(&message);
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (!stored.isValid()) {
+        QTRY_VERIFY(!message.isEmpty());
+        QVERIFY2(message.contains(typed), qPrintable(message));
+        QCOMPARE(editor->text(), typed); // still open with what was typed
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    QTRY_VERIFY(!grid.viewport()->findChild<QLineEdit *>() || !grid.viewport()->findChild<QLineEdit *>()->isVisible());
+    clickCell(&grid, 0, 0); // leaving the row writes it
+    QCOMPARE(m_ds->pendingCount(), 0);
+    const QString inFile = stored.isValid() ? QStringLiteral("text:") + stored.toString(Qt::ISODate)
+                                            : QStringLiteral("null:");
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE rowid=2 AND typeof(OD)||':'||"
+                                       "coalesce(OD,'')=?"),
+                        {inFile}),
+             1);
+}
+
+void TestBoundControls::gridModelWritesDatesOnlyIntoDateColumns_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("typed date") << QVariant(QStringLiteral("31/12/2025")) << true << QVariant(QDate(2025, 12, 31));
+    QTest::newRow("date") << QVariant(QDate(2024, 2, 1)) << true << QVariant(QDate(2024, 2, 1));
+    QTest::newRow("empty text") << QVariant(QString()) << true << QVariant();
+    QTest::newRow("free text") << QVariant(QStringLiteral("jutro")) << false << QVariant(QDate(2010, 3, 1));
+    QTest::newRow("number") << QVariant(31122027) << false << QVariant(QDate(2010, 3, 1));
+}
+
+// Whatever editor or paste feeds the grid, a DATE column receives a date or null.
+void TestBoundControls::gridModelWritesDatesOnlyIntoDateColumns()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, taken);
+    QFETCH(QVariant, stored);
+    DBGrid grid(m_source.get(), {{QStringLiteral("OD"), QString()}});
+    grid.setCellEditing(true);
+    m_ds->open();
+    QCOMPARE(grid.model()->setData(grid.model()->index(0, 0), value), taken);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("OD")), stored);
 }
 
 void TestBoundControls::gridSelectionFollowsDatasetAndBack()

@@ -308,6 +308,12 @@ void TestCatalogPage::clickOutsideNodesReappliesSelected()
     QCOMPARE(QPersistentModelIndex(m_page->TreeView2->currentIndex()), selected);
     QCOMPARE(m_fdb->addok.filterText(), documentfilter::byCategory(QStringLiteral("Kadry")));
     QCOMPARE(visibleNames(m_fdb->addok), (QStringList{"Umowa zlecenia.odt", "Świadectwo pracy.doc"}));
+    // The node stays selected, so the next such click re-applies it again.
+    QVERIFY(m_page->TreeView2->selectionModel()->isSelected(selected));
+    documentfilter::apply(m_fdb->addok, documentfilter::byPhrase(QStringLiteral("zzz")));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(50, viewport->height() - 5));
+    QCOMPARE(m_fdb->addok.filterText(), documentfilter::byCategory(QStringLiteral("Kadry")));
+    QVERIFY(m_page->TreeView2->selectionModel()->isSelected(selected));
     if (where == QLatin1String("expandSign"))
         QVERIFY(m_page->TreeView2->isExpanded(przetargi));
 }

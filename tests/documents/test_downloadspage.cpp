@@ -147,6 +147,36 @@ private slots:
         QCOMPARE(page->listedFolder(), QDir::cleanPath(downloads("a/a1")));
     }
 
+    void clicksBesideNodesListTheSelectedFolder_data()
+    {
+        QTest::addColumn<bool>("onExpandSign");
+        QTest::newRow("blank space below the nodes") << false;
+        QTest::newRow("expand sign of another node") << true;
+    }
+    void clicksBesideNodesListTheSelectedFolder()
+    {
+        QFETCH(bool, onExpandSign);
+        page->showDownloadFolder();
+        clickNode(QStringLiteral("a1"));
+        QTreeWidgetItem *selected = tree->currentItem();
+        // A file fetched since shows only if the click lists the folder again.
+        makeFile(QStringLiteral("a/a1/nowy.pdf"));
+        QTreeWidgetItem *other = findNode(tree, QStringLiteral("e-deklaracje"));
+        const QRect rect = tree->visualItemRect(other);
+        const QPoint at = onExpandSign ? QPoint(rect.left() - 10, rect.center().y())
+                                       : QPoint(200, tree->viewport()->height() - 5);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(listed(list), (QStringList{"A.doc", "b.TXT", "c.pdf", "nowy.pdf"}));
+        QCOMPARE(tree->currentItem(), selected);
+        QVERIFY(selected->isSelected());
+        QCOMPARE(other->isExpanded(), onExpandSign);
+
+        // The node is still selected, so the next such click lists it again.
+        makeFile(QStringLiteral("a/a1/drugi.pdf"));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(200, tree->viewport()->height() - 5));
+        QCOMPARE(listed(list), (QStringList{"A.doc", "b.TXT", "c.pdf", "drugi.pdf", "nowy.pdf"}));
+    }
+
     void clickOnBlankTreeWithNothingSelectedDoesNothing()
     {
         page->showDownloadFolder();
