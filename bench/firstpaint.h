@@ -1,0 +1,52 @@
+#pragma once
+
+// Shared by the program's start-up child and the bare anchor (header only, so
+// the anchor links nothing but Qt Widgets). The parent passes its monotonic
+// clock at spawn; the child prints the time from then to the moment its main
+// window has received its first paint event and that paint pass has finished.
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+
+namespace firstpaint {
+
+inline long long nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class Probe : public QObject
+{
+public:
+    // Installed before the main window exists: a paint may arrive during show().
+    explicit Probe(long long startNs) : m_start(startNs)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()
+            && qobject_cast<QMainWindow *>(static_cast<QWidget *>(watched)->window())) {
+            m_seen = true;
+            // Queued: it runs once the whole paint pass (every widget, then the flush) is done.
+            QTimer::singleShot(0, qApp, [this] {
+                std::printf("firstpaint %lld\n", nowNs() - m_start);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    long long m_start;
+    bool m_seen = false;
+};
+
+} // namespace firstpaint
