@@ -1,7 +1,7 @@
 // The first web link of a run: the longest stall of the GUI thread from the
 // click on "Tłumacz" until the web view has finished loading (goal <= 200 ms),
-// the time until content page 5 is painted, and the time until the page is
-// loaded. Each sample is a fresh process started on an empty directory.
+// the GUI thread's CPU time within that stall, the time until content page 5
+// is painted, and the time until the page is loaded. Each sample is a fresh process started on an empty directory.
 //
 //   bench_weblink [runs]            drives the measurement
 //   bench_weblink --child <dir>     one run (internal)
@@ -16,22 +16,35 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-// Watches the GUI thread with a fast heartbeat and notes when page 5 first paints.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Watches the GUI thread with a fast heartbeat and notes when page 5 first
+// paints. For the longest gap between beats it keeps the wall time and the
+// GUI thread's own CPU time: on a busy machine the wall time also holds the
+// waits for a CPU, which an idle machine does not have.
 class StallMonitor : public QObject
 {
     Q_OBJECT
 public:
     QElapsedTimer clock;
     qint64 last = 0, longest = 0, shown = -1, loaded = -1;
+    double lastCpu = 0, longestCpu = 0;
 
     void start()
     {
         clock.start();
+        lastCpu = threadCpuMs();
         m_beat.setTimerType(Qt::PreciseTimer);
         m_beat.setInterval(2);
         connect(&m_beat, &QTimer::timeout, this, [this] { beat(); });
@@ -41,8 +54,13 @@ public:
     void beat()
     {
         const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
+        const double cpu = threadCpuMs();
+        if (now - last > longest) {
+            longest = now - last;
+            longestCpu = cpu - lastCpu;
+        }
         last = now;
+        lastCpu = cpu;
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -64,7 +82,7 @@ public Q_SLOTS:
         loaded = clock.elapsed();
         // Keep watching a little: the first frames of the page come after the load.
         QTimer::singleShot(500, qApp, [this] {
-            std::printf("stall %lld shown %lld loaded %lld\n", longest, shown, loaded);
+            std::printf("stall %lld cpu %.0f shown %lld loaded %lld\n", longest, longestCpu, shown, loaded);
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
@@ -132,7 +150,7 @@ int main(int argc, char **argv)
     // The benchmark may run as root, where the engine refuses its sandbox.
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
 
-    std::vector<double> stall, shown, loaded;
+    std::vector<double> stall, cpu, shown, loaded;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir dir;
         QProcess p;
@@ -141,19 +159,23 @@ int main(int argc, char **argv)
         p.waitForFinished(90000);
         const QByteArray out = p.readAllStandardOutput();
         long long st = 0, sh = 0, lo = 0;
-        if (p.exitCode() != 0 || std::sscanf(out.constData(), "stall %lld shown %lld loaded %lld", &st, &sh, &lo) != 3) {
+        double c = 0;
+        if (p.exitCode() != 0
+            || std::sscanf(out.constData(), "stall %lld cpu %lf shown %lld loaded %lld", &st, &c, &sh, &lo) != 4) {
             std::fprintf(stderr, "run failed (%d): %s\n", p.exitCode(), p.readAllStandardError().right(2000).constData());
             continue;
         }
         stall.push_back(st);
+        cpu.push_back(c);
         shown.push_back(sh);
         loaded.push_back(lo);
     }
     if (stall.empty())
         return 1;
-    const Stats a = stats(stall), b = stats(shown), c = stats(loaded);
+    const Stats a = stats(stall), d = stats(cpu), b = stats(shown), c = stats(loaded);
     std::printf("first web link, %zu fresh processes, median [min-max]:\n", stall.size());
     std::printf("  longest GUI-thread stall   %6.0f ms [%.0f-%.0f] (goal <= 200 ms)\n", a.median, a.min, a.max);
+    std::printf("  GUI thread's CPU in it     %6.0f ms [%.0f-%.0f]\n", d.median, d.min, d.max);
     std::printf("  content page 5 painted     %6.0f ms [%.0f-%.0f] after the click\n", b.median, b.min, b.max);
     std::printf("  page loaded (or failed)    %6.0f ms [%.0f-%.0f] after the click\n", c.median, c.min, c.max);
     return 0;

@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/ribbon.h"
 #include "data/tfdb.h"
+#include "extras/weblinks.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -298,6 +300,26 @@ private Q_SLOTS:
         QTest::mouseClick(button(forms->gl, "AdvToolBarButton11"), Qt::LeftButton);
         QCOMPARE(forms->gl->contentPage(), 0);
         QCOMPARE(forms->fdb->addok.recordCount(), 0);
+    }
+
+    void webLinkShowsItsPageAtOnceAndTheViewFollows()
+    {
+        auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
+        Tgl *gl = forms->gl;
+        QVERIFY(!gl->findChild<QWidget *>(QStringLiteral("WebBrowser1")));
+        button(gl, "AdvGlowButton26")->click();
+        // The page is there before the engine: it says the browser is starting.
+        QCOMPARE(gl->contentPage(), 5);
+        auto *notice = gl->findChild<QLabel *>(QStringLiteral("Notice"));
+        QVERIFY(notice);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Uruchamianie przeglądarki…"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(gl->findChild<QWidget *>(QStringLiteral("WebBrowser1")), 60000);
+        QWidget *view = gl->findChild<QWidget *>(QStringLiteral("WebBrowser1"));
+        QCOMPARE(view->parentWidget()->parentWidget()->objectName(), QStringLiteral("TabSheet6"));
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("url").toUrl(), weblinks::address(weblinks::Link::Translator), 30000);
+        QVERIFY(!notice->isVisible());
     }
 
     void closeCommandClosesCounterConnection()

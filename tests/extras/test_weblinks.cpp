@@ -3,7 +3,9 @@
 #include "tests/extras/loopbackserver.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QWebEngineView>
 #include <QtTest>
@@ -18,6 +20,8 @@ private slots:
     void addressCarriesItsSchemeAndPath_data();
     void addressCarriesItsSchemeAndPath();
     void viewIsCreatedOnFirstNavigationAndLoadsThePage();
+    void unusableModuleLeavesAClearMessage_data();
+    void unusableModuleLeavesAClearMessage();
 };
 
 void TestWebLinks::addressCarriesItsSchemeAndPath_data()
@@ -70,7 +74,9 @@ void TestWebLinks::viewIsCreatedOnFirstNavigationAndLoadsThePage()
     QVERIFY(!page.findChild<QWebEngineView *>());
 
     page.navigate(server.url(QStringLiteral("/pierwsza.html")));
-    QWebEngineView *view = page.WebBrowser1;
+    // The page shows at once; the view follows when the engine is up.
+    QTRY_VERIFY_WITH_TIMEOUT(page.WebBrowser1, 60000);
+    auto *view = qobject_cast<QWebEngineView *>(page.WebBrowser1);
     QVERIFY(view);
     QCOMPARE(view->objectName(), QStringLiteral("WebBrowser1"));
     QVERIFY(page.layout()->indexOf(view) >= 0);
@@ -85,6 +91,43 @@ void TestWebLinks::viewIsCreatedOnFirstNavigationAndLoadsThePage()
     QCOMPARE(view->title(), QStringLiteral("Druga"));
     QCOMPARE(view->size(), page.size());
     QVERIFY(server.requestedPaths.contains(QStringLiteral("/druga.html")));
+}
+
+void TestWebLinks::unusableModuleLeavesAClearMessage_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::newRow("module missing") << QByteArray();
+    QTest::newRow("not a loadable library") << QByteArray("\x7f" "ELF but not really").repeated(100);
+}
+
+void TestWebLinks::unusableModuleLeavesAClearMessage()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString module = dir.filePath(QStringLiteral("biuro_web.so"));
+    if (!content.isEmpty()) {
+        QFile f(module);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    WebPage page(module);
+    page.resize(640, 480);
+    page.show();
+    page.navigate(QUrl(QStringLiteral("http://127.0.0.1:9/")));
+    auto *notice = page.findChild<QLabel *>(QStringLiteral("Notice"));
+    QVERIFY(notice);
+    QTRY_VERIFY(notice->text().startsWith(QStringLiteral("Nie można wyświetlić strony: przeglądarka internetowa "
+                                                         "programu nie jest dostępna")));
+    QVERIFY(notice->text().contains(QStringLiteral("biuro_web.so")));
+    QVERIFY(notice->isVisible());
+    QVERIFY(!page.WebBrowser1);
+
+    // A later link keeps the message and asks for nothing more.
+    page.navigate(QUrl(QStringLiteral("http://127.0.0.1:9/inna")));
+    QTest::qWait(50);
+    QVERIFY(notice->isVisible());
+    QVERIFY(!page.WebBrowser1);
 }
 
 int main(int argc, char **argv)
