@@ -1,5 +1,7 @@
 // Start-up, editions, navigation and close of the main window.
 #include "app/application.h"
+#include "app/dialogs.h"
+#include "registers/tdauta.h"
 #include "app/forms.h"
 #include "app/ribbon.h"
 #include "data/tfdb.h"
@@ -8,6 +10,7 @@
 #include "tests/common/testutil.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QFile>
@@ -300,6 +303,37 @@ private Q_SLOTS:
         QTest::mouseClick(button(forms->gl, "AdvToolBarButton11"), Qt::LeftButton);
         QCOMPARE(forms->gl->contentPage(), 0);
         QCOMPARE(forms->fdb->addok.recordCount(), 0);
+    }
+
+    void dialogsAndPagesAreBuiltOnFirstUseAndKept()
+    {
+        auto forms = start(QStringLiteral("Merovin XQ"));
+        Tgl *gl = forms->gl;
+        // Start-up builds the start page only, and no dialog.
+        QVERIFY(gl->findChild<QWidget *>(QStringLiteral("DBGrid2")));
+        QVERIFY(!gl->findChild<QWidget *>(QStringLiteral("DBGrid6")));
+        for (const char *name : {"dprac", "dkontr", "instr", "szukdok", "akta", "dauta", "zatrud"})
+            QVERIFY2(!gl->findChild<QDialog *>(QString::fromLatin1(name)), name);
+
+        // "Samochody" builds the vehicles page with the dialog it edits in.
+        button(gl, "AdvToolBarButton4")->click();
+        QWidget *grid = gl->findChild<QWidget *>(QStringLiteral("DBGrid6"));
+        QVERIFY(grid);
+        QVERIFY(grid->isVisible());
+        QDialog *dauta = gl->findChild<QDialog *>(QStringLiteral("dauta"));
+        QVERIFY(dauta);
+        QVERIFY(!dauta->isVisible());
+
+        // Showing the page again reuses what was built; so does the dialogs' holder.
+        button(gl, "AdvToolBarButton11")->click();
+        button(gl, "AdvToolBarButton4")->click();
+        QCOMPARE(gl->findChildren<QWidget *>(QStringLiteral("DBGrid6")).size(), 1);
+        QCOMPARE(static_cast<QObject *>(&gl->dialogs().dauta()), static_cast<QObject *>(dauta));
+        QCOMPARE(gl->findChildren<QDialog *>(QStringLiteral("dauta")).size(), 1);
+
+        // The personnel file dialog comes with its employment dialog.
+        gl->dialogs().akta();
+        QVERIFY(gl->findChild<QDialog *>(QStringLiteral("zatrud")));
     }
 
     void webLinkShowsItsPageAtOnceAndTheViewFollows()
