@@ -258,7 +258,10 @@ void Tgl::ensureContentPage(int index)
             declarationsPage->setTextSize(10);
         break;
     case 5:
-        content = webPage = new WebPage;
+        // Downloads the web page starts go where the other downloads go, under "Internet".
+        content = webPage = new WebPage(m_desktop, [this](const QUrl &address) {
+            WebCopy1->download(address, appdir::join(m_appDir, QStringLiteral("\\Pobrane\\Internet\\")));
+        });
         break;
     case 6:
         content = downloadsPage = new DownloadsPage(m_desktop, m_appDir);

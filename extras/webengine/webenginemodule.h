@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-// The web module's one class: the web view of content page 5 over the web engine.
+// The web module's entry: the web view of content page 5 over the web engine.
 class WebEngineModule : public QObject, public WebViewModule
 {
     Q_OBJECT
@@ -12,6 +12,9 @@ class WebEngineModule : public QObject, public WebViewModule
     Q_INTERFACES(WebViewModule)
 public:
     void startEngine() override;
-    QWidget *createView(QWidget *parent) override;
+    QWidget *createView(QWidget *parent, const Hooks &hooks) override;
     void load(QWidget *view, const QUrl &address) override;
+    void back(QWidget *view) override;
+    void forward(QWidget *view) override;
+    void reload(QWidget *view) override;
 };

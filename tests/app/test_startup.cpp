@@ -5,7 +5,10 @@
 #include "app/forms.h"
 #include "app/ribbon.h"
 #include "data/tfdb.h"
+#include "documents/webcopy.h"
 #include "extras/weblinks.h"
+#include "extras/webpage.h"
+#include "tests/extras/loopbackserver.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
 
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabBar>
@@ -354,6 +358,23 @@ private Q_SLOTS:
         QCOMPARE(view->parentWidget()->parentWidget()->objectName(), QStringLiteral("TabSheet6"));
         QTRY_COMPARE_WITH_TIMEOUT(view->property("url").toUrl(), weblinks::address(weblinks::Link::Translator), 30000);
         QVERIFY(!notice->isVisible());
+    }
+
+    void downloadFromTheWebPageLandsUnderInternet()
+    {
+        LoopbackServer server;
+        QVERIFY(server.isListening());
+        server.serve(QStringLiteral("/SIWZ.zip"), QByteArray(10000, 'z'), "application/zip");
+        auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
+        Tgl *gl = forms->gl;
+        button(gl, "AdvGlowButton26")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(gl->findChild<QWidget *>(QStringLiteral("WebBrowser1")), 60000);
+
+        gl->webPage->navigate(server.url(QStringLiteral("/SIWZ.zip")));
+        const QString saved = m_dir->filePath(QStringLiteral("Pobrane/Internet/SIWZ.zip"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(saved).size() == 10000, 60000);
+        QCOMPARE(gl->WebCopy1->dialogs().size(), 1);
+        QCOMPARE(gl->WebCopy1->requests().value(0).address, server.url(QStringLiteral("/SIWZ.zip")));
     }
 
     void closeCommandClosesCounterConnection()
