@@ -26,6 +26,7 @@ private slots:
     void unusableModuleLeavesAClearMessage_data();
     void unusableModuleLeavesAClearMessage();
     void barMovesThroughHistoryAndHandsOverAddressAndDownloads();
+    void newWindowOpensInTheSameView();
 };
 
 void TestWebLinks::addressCarriesItsSchemeAndPath_data()
@@ -202,6 +203,33 @@ void TestWebLinks::barMovesThroughHistoryAndHandsOverAddressAndDownloads()
     // A file the page offers for download goes to the program, not to the engine.
     page.navigate(server.url(QStringLiteral("/przetarg.zip")));
     QTRY_COMPARE_WITH_TIMEOUT(downloads, QList<QUrl>{server.url(QStringLiteral("/przetarg.zip"))}, 60000);
+}
+
+void TestWebLinks::newWindowOpensInTheSameView()
+{
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    server.serve(QStringLiteral("/okno.html"),
+                 "<html><head><title>Okno</title></head><body>"
+                 "<script>setTimeout(function () { window.open('/druga.html', '_blank'); }, 10);</script>"
+                 "</body></html>",
+                 "text/html; charset=utf-8");
+    server.serve(QStringLiteral("/druga.html"),
+                 "<html><head><title>Druga</title></head><body>2</body></html>", "text/html; charset=utf-8");
+
+    RecordingDesktop desktop;
+    WebPage page(desktop, {});
+    page.resize(640, 480);
+    page.show();
+    page.navigate(server.url(QStringLiteral("/okno.html")));
+    QTRY_VERIFY_WITH_TIMEOUT(page.WebBrowser1, 60000);
+    auto *view = qobject_cast<QWebEngineView *>(page.WebBrowser1);
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Druga"), 60000);
+    QTRY_COMPARE(page.WebAddress->text(), server.url(QStringLiteral("/druga.html")).toString());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.begin(), windows.end(),
+                         [](QWidget *w) { return w->isVisible() && qobject_cast<QWebEngineView *>(w); }));
 }
 
 int main(int argc, char **argv)
