@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -153,6 +154,11 @@ int main(int argc, char **argv)
     env.remove(QStringLiteral("BENCH_PHASES"));
     const bool display = env.contains(QStringLiteral("DISPLAY"));
 
+    // A busy machine stretches every wall time; the figures say how busy it was.
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (loadavg.open(QIODevice::ReadOnly))
+        std::printf("machine load (1 min) %s on %d cores\n", loadavg.readAll().split(' ').value(0).constData(),
+                    QThread::idealThreadCount());
     std::printf("start-up to the first paint of the main window, median [min-max]; goal <= 2.0x (<= 2.5x with accessibility)\n");
     QProcessEnvironment offscreen = env;
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -12,8 +12,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <algorithm>
 #include <ctime>
@@ -150,6 +152,11 @@ int main(int argc, char **argv)
     // The benchmark may run as root, where the engine refuses its sandbox.
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
 
+    // A busy machine stretches every wall time; the figures say how busy it was.
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (loadavg.open(QIODevice::ReadOnly))
+        std::printf("machine load (1 min) %s on %d cores\n", loadavg.readAll().split(' ').value(0).constData(),
+                    QThread::idealThreadCount());
     std::vector<double> stall, cpu, shown, loaded;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir dir;
