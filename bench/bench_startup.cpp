@@ -66,8 +66,13 @@ Stats stats(std::vector<double> v)
     return {v[v.size() / 2], v.front(), v.back()};
 }
 
-// One child started with its spawn time; returns its first-paint time in ms, or -1.
-double sample(const QString &program, QStringList args, const QProcessEnvironment &env)
+struct Sample
+{
+    double wallMs = -1, cpuMs = -1;
+};
+
+// One child started with its spawn time: its first-paint time and CPU time in ms.
+Sample sample(const QString &program, QStringList args, const QProcessEnvironment &env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -77,11 +82,14 @@ double sample(const QString &program, QStringList args, const QProcessEnvironmen
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         std::fprintf(stderr, "%s %s failed (%d): %s\n", qPrintable(program), qPrintable(args.join(' ')),
                      p.exitCode(), p.readAllStandardError().constData());
-        return -1;
+        return {};
     }
     const QByteArray out = p.readAllStandardOutput();
+    long long wall = 0, cpu = 0;
     const int at = out.indexOf("firstpaint ");
-    return at < 0 ? -1 : out.mid(at + 11).trimmed().toLongLong() / 1e6;
+    if (at < 0 || std::sscanf(out.constData() + at, "firstpaint %lld cpu %lld", &wall, &cpu) != 2)
+        return {};
+    return {wall / 1e6, cpu / 1e6};
 }
 
 // The demo databases and tree files, as scripts/layout-demo.sh lays them out.
@@ -114,24 +122,28 @@ void measure(const char *label, const QString &dir, const QProcessEnvironment &e
     // One start of each first, so both meet the same warm file cache.
     sample(bare, {}, env);
     sample(self, full, env);
-    std::vector<double> b, f, ratio;
+    std::vector<double> b, f, ratio, cb, cf;
     for (int i = 0; i < runs; ++i) {
-        const double tb = sample(bare, {}, env);
-        const double tf = sample(self, full, env);
-        if (tb <= 0 || tf <= 0)
+        const Sample sb = sample(bare, {}, env);
+        const Sample sf = sample(self, full, env);
+        if (sb.wallMs <= 0 || sf.wallMs <= 0)
             continue;
-        b.push_back(tb);
-        f.push_back(tf);
-        ratio.push_back(tf / tb);
+        b.push_back(sb.wallMs);
+        f.push_back(sf.wallMs);
+        ratio.push_back(sf.wallMs / sb.wallMs);
+        cb.push_back(sb.cpuMs);
+        cf.push_back(sf.cpuMs);
     }
     if (b.empty()) {
-        std::printf("%-40s no successful run\n", label);
+        std::printf("%-36s no successful run\n", label);
         return;
     }
-    const Stats sb = stats(b), sf = stats(f), sr = stats(ratio);
-    std::printf("%-40s bare %6.1f ms [%6.1f-%6.1f]  program %6.1f ms [%6.1f-%6.1f]  ratio %.2fx [%.2f-%.2f] (%zu runs)\n",
+    const Stats sb = stats(b), sf = stats(f), sr = stats(ratio), scb = stats(cb), scf = stats(cf);
+    std::printf("%-36s bare %6.1f ms [%6.1f-%6.1f]  program %6.1f ms [%6.1f-%6.1f]  ratio %.2fx [%.2f-%.2f] (%zu runs)\n",
                 label, sb.median, sb.min, sb.max, sf.median, sf.min, sf.max, sf.median / sb.median, sr.min, sr.max,
                 b.size());
+    std::printf("%-36s CPU: bare %5.1f ms, program %5.1f ms (all threads), ratio %.2fx\n", "", scb.median,
+                scf.median, scf.median / scb.median);
     std::fflush(stdout);
 }
 

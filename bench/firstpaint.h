@@ -11,8 +11,17 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace firstpaint {
+
+// CPU time of the whole process (every thread) so far.
+inline long long processCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
 
 inline long long nowNs()
 {
@@ -36,7 +45,7 @@ public:
             m_seen = true;
             // Queued: it runs once the whole paint pass (every widget, then the flush) is done.
             QTimer::singleShot(0, qApp, [this] {
-                std::printf("firstpaint %lld\n", nowNs() - m_start);
+                std::printf("firstpaint %lld cpu %lld\n", nowNs() - m_start, processCpuNs());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
