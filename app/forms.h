@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs.h"
 #include "app/tgl.h"
 
 #include <memory>
@@ -7,13 +8,13 @@
 class Desktop;
 class Tfdb;
 
-// Every window of the program, created once in the start-up order: the main
-// window, the data module, then the ten dialogs.
+// Every window of the program: the main window, the data module, then the
+// ten dialogs, which are built on first use (see Dialogs).
 struct Forms
 {
     Tgl *gl = nullptr;
     Tfdb *fdb = nullptr;
-    Dialogs dialogs;
+    std::unique_ptr<Dialogs> dialogs;
 
     Forms() = default;
     Forms(const Forms &) = delete;

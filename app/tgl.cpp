@@ -1,5 +1,6 @@
 #include "app/tgl.h"
 
+#include "app/dialogs.h"
 #include "app/ribbon.h"
 #include "app/ribbonicons.h"
 #include "app/theme.h"
@@ -23,7 +24,6 @@
 #include "registers/contractorspage.h"
 #include "registers/employeespage.h"
 #include "registers/personnelpage.h"
-#include "registers/takta.h"
 #include "registers/vehiclespage.h"
 
 #include <QApplication>
@@ -181,7 +181,6 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
     WebCopy1 = new WebCopy(m_desktop, this);
     WebCopy1->setObjectName(QStringLiteral("WebCopy1"));
     WebCopy1->endWithWindow(this); // closing the main window ends running transfers too
-    m_update = new UpdateCheck(m_desktop, m_appDir, QString::fromUtf8(buildsettings::updateServer), this, this);
 
     connect(AdvToolBarPager1, &Ribbon::closeClicked, this, &Tgl::AdvToolBarPager1CloseButtonClick);
     connect(AdvToolBarPager1, &Ribbon::minimiseClicked, this, &QWidget::showMinimized);
@@ -217,39 +216,64 @@ void Tgl::buildRibbon()
     AdvToolBarPager1->setCaption(QString::fromUtf8(editions::designedCaption));
 }
 
-void Tgl::attach(Tfdb &fdb, const Dialogs &dialogs)
+void Tgl::attach(Tfdb &fdb, Dialogs &dialogs)
 {
     m_fdb = &fdb;
-    m_dialogs = dialogs;
-    dialogs.akta->setEmploymentDialog(dialogs.zatrud);
-
-    const QString server = QString::fromUtf8(buildsettings::documentServer);
-    auto place = [this](int index, QWidget *content) {
-        QWidget *sheet = PageControl1->widget(index);
-        sheet->layout()->addWidget(content);
-    };
-    catalogPage = new CatalogPage(fdb, *WebCopy1, m_desktop, m_appDir, server,
-                                  [this] { return caption(); });
-    place(0, catalogPage);
-    employeesPage = new EmployeesPage(fdb, *dialogs.dprac, *dialogs.spozn, *dialogs.l44, *dialogs.urlopy1);
-    place(1, employeesPage);
-    contractorsPage = new ContractorsPage(fdb, *dialogs.dkontr);
-    place(2, contractorsPage);
-    personnelPage = new PersonnelPage(fdb, *dialogs.akta);
-    place(3, personnelPage);
-    declarationsPage = new DeclarationsPage(fdb, *WebCopy1, m_desktop, m_appDir, server);
-    place(4, declarationsPage);
-    webPage = new WebPage;
-    place(5, webPage);
-    downloadsPage = new DownloadsPage(m_desktop, m_appDir);
-    place(6, downloadsPage);
-    vehiclesPage = new VehiclesPage(fdb, *dialogs.dauta);
-    place(7, vehiclesPage);
-
+    m_dialogs = &dialogs;
+    // The stack shows content page 0 from the start, whatever the show handler
+    // later manages to do, so that page is always built.
+    ensureContentPage(0);
     Button3 = new QPushButton(QStringLiteral("Button3"), PageControl1->widget(0));
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->hide();
     connect(Button3, &QPushButton::clicked, this, &Tgl::Button1Click);
+}
+
+void Tgl::ensureContentPage(int index)
+{
+    QWidget *sheet = PageControl1->widget(index);
+    if (!sheet || sheet->property("built").toBool())
+        return;
+    sheet->setProperty("built", true);
+    const QString server = QString::fromUtf8(buildsettings::documentServer);
+    QWidget *content = nullptr;
+    switch (index) {
+    case 0:
+        content = catalogPage = new CatalogPage(*m_fdb, *WebCopy1, m_desktop, m_appDir, server,
+                                                [this] { return caption(); });
+        break;
+    case 1:
+        content = employeesPage = new EmployeesPage(*m_fdb, m_dialogs->dprac(), m_dialogs->spozn(),
+                                                    m_dialogs->l44(), m_dialogs->urlopy1());
+        break;
+    case 2:
+        content = contractorsPage = new ContractorsPage(*m_fdb, m_dialogs->dkontr());
+        break;
+    case 3:
+        content = personnelPage = new PersonnelPage(*m_fdb, m_dialogs->akta());
+        break;
+    case 4:
+        content = declarationsPage = new DeclarationsPage(*m_fdb, *WebCopy1, m_desktop, m_appDir, server);
+        // Built after the show handler set the text sizes: it gets them too.
+        if (m_textSizesSet)
+            declarationsPage->setTextSize(10);
+        break;
+    case 5:
+        // Downloads the web page starts go where the other downloads go, under "Internet".
+        content = webPage = new WebPage(m_desktop, [this](const QUrl &address) {
+            WebCopy1->download(address, appdir::join(m_appDir, QStringLiteral("\\Pobrane\\Internet\\")));
+        });
+        break;
+    case 6:
+        content = downloadsPage = new DownloadsPage(m_desktop, m_appDir);
+        break;
+    case 7:
+        content = vehiclesPage = new VehiclesPage(*m_fdb, m_dialogs->dauta());
+        break;
+    default:
+        return; // content page 8 is empty
+    }
+    sheet->layout()->addWidget(content);
 }
 
 void Tgl::showEvent(QShowEvent *event)
@@ -289,7 +313,9 @@ void Tgl::FormShow()
     idcounter::seed(m_fdb->adid);
 
     catalogPage->setTextSize(10);
-    declarationsPage->setTextSize(10);
+    if (declarationsPage)
+        declarationsPage->setTextSize(10);
+    m_textSizesSet = true;
 
     PageControl1->tabBar()->hide();
     showContentPage(0);
@@ -308,6 +334,7 @@ void Tgl::dodajid()
 
 void Tgl::showContentPage(int index)
 {
+    ensureContentPage(index);
     PageControl1->setCurrentIndex(index);
 }
 
@@ -333,7 +360,7 @@ void Tgl::AdvToolBarButton4Click() { showContentPage(7); }
 
 void Tgl::AdvToolBarButton12Click()
 {
-    const bool found = documentsearch::runSearch(*m_dialogs.szukdok, m_fdb->addok);
+    const bool found = documentsearch::runSearch(m_dialogs->szukdok(), m_fdb->addok);
     showContentPage(0);
     if (!found)
         documentsearch::reportNothingFound(this);
@@ -341,6 +368,7 @@ void Tgl::AdvToolBarButton12Click()
 
 void Tgl::AdvToolBarButton14Click()
 {
+    ensureContentPage(6);
     downloadsPage->showDownloadFolder();
     showContentPage(6);
 }
@@ -360,13 +388,14 @@ void Tgl::AdvToolBarButton5Click() { showDeclarationFamily(QStringLiteral("INNE"
 
 void Tgl::AdvToolBarButton13Click()
 {
-    m_dialogs.instr->showOnFirstTopic();
+    m_dialogs->instr().showOnFirstTopic();
 }
 
 // ---- web links and tools ----------------------------------------------------
 
 void Tgl::openWebLink(weblinks::Link link)
 {
+    ensureContentPage(5);
     webPage->navigate(weblinks::address(link));
     showContentPage(5);
 }
@@ -394,9 +423,17 @@ void Tgl::AdvGlowButton45Click()
     Button1->click();
 }
 
+UpdateCheck &Tgl::updateCheck()
+{
+    // The update kit and its wizard are built on the first check.
+    if (!m_update)
+        m_update = new UpdateCheck(m_desktop, m_appDir, QString::fromUtf8(buildsettings::updateServer), this, this);
+    return *m_update;
+}
+
 void Tgl::Button1Click()
 {
-    m_update->run(soft);
+    updateCheck().run(soft);
     close();
     qApp->quit();
 }

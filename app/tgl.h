@@ -10,42 +10,18 @@ class CatalogPage;
 class ContractorsPage;
 class DeclarationsPage;
 class Desktop;
+class Dialogs;
 class DownloadsPage;
 class EmployeesPage;
 class PersonnelPage;
 class QPushButton;
 class QTabWidget;
 class Ribbon;
-class Takta;
-class Tdauta;
-class Tdkontr;
-class Tdprac;
 class Tfdb;
-class Tinstr;
-class Tl44;
-class Tspozn;
-class Tszukdok;
-class Turlopy1;
-class Tzatrud;
 class UpdateCheck;
 class VehiclesPage;
 class WebCopy;
 class WebPage;
-
-// The ten dialogs, created once at start in this order.
-struct Dialogs
-{
-    Tdprac *dprac = nullptr;
-    Tdkontr *dkontr = nullptr;
-    Tinstr *instr = nullptr;
-    Tszukdok *szukdok = nullptr;
-    Takta *akta = nullptr;
-    Tdauta *dauta = nullptr;
-    Tspozn *spozn = nullptr;
-    Tl44 *l44 = nullptr;
-    Turlopy1 *urlopy1 = nullptr;
-    Tzatrud *zatrud = nullptr;
-};
 
 // The main window: ribbon, content page stack, navigation and start-up.
 class Tgl : public QMainWindow
@@ -57,9 +33,11 @@ public:
     Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidget *parent = nullptr);
     ~Tgl() override;
 
-    // Builds the content pages over the data module and the dialogs, which
-    // are created after the window.
-    void attach(Tfdb &fdb, const Dialogs &dialogs);
+    // Gives the window the data module and the dialogs, which are created
+    // after it. Content pages are built when first shown (see showContentPage).
+    void attach(Tfdb &fdb, Dialogs &dialogs);
+    // The dialogs, each built on first use.
+    Dialogs &dialogs() const { return *m_dialogs; }
 
     QString soft;                 // the edition, set by FormShow
     Ribbon *AdvToolBarPager1 = nullptr;
@@ -68,6 +46,8 @@ public:
     QPushButton *Button1 = nullptr;  // never visible: runs the update check
     QPushButton *Button3 = nullptr;  // never visible, same command
 
+    // Each content page is null until it is first shown; showContentPage
+    // builds it (an index past the built ones only switches).
     CatalogPage *catalogPage = nullptr;
     EmployeesPage *employeesPage = nullptr;
     ContractorsPage *contractorsPage = nullptr;
@@ -77,8 +57,11 @@ public:
     DownloadsPage *downloadsPage = nullptr;
     VehiclesPage *vehiclesPage = nullptr;
 
-    // Content page shown by the stack.
+    // Content page shown by the stack, built there on its first showing.
     void showContentPage(int index);
+    // Builds a content page that has not been shown yet (commands that use a
+    // page before switching to it call this).
+    void ensureContentPage(int index);
     int contentPage() const;
     // The caption of the ribbon's caption bar (the window caption).
     QString caption() const;
@@ -134,12 +117,14 @@ private:
     void applyRibbonProfile(const EditionProfile &profile);
     void showDeclarationFamily(const QString &label);
     void openWebLink(weblinks::Link link);
+    UpdateCheck &updateCheck();
 
     Desktop &m_desktop;
     QString m_appDir;
     QString m_edition;
     Tfdb *m_fdb = nullptr;
-    Dialogs m_dialogs;
+    Dialogs *m_dialogs = nullptr;
     UpdateCheck *m_update = nullptr;
     bool m_shown = false;
+    bool m_textSizesSet = false; // by the show handler, for pages built later
 };

@@ -1,111 +1,193 @@
-// Start-up time of the program (main window shown, every dataset open, the
-// web view not yet created) against a bare QMainWindow program, both started as
-// fresh processes. Prints the ratio; the goal is at most 1.5x.
+// Start-up to the first paint of the main window: the program against a bare
+// program that links only Qt Widgets and shows a maximised QMainWindow
+// (bench_bare_window). Each sample is a fresh process; anchor and program run
+// interleaved; both report the time from their spawn to the end of the first
+// paint pass of their main window (a paint event seen by an event filter).
 //
-//   bench_startup [runs]          drives the measurement
-//   bench_startup --bare          one bare start (internal)
-//   bench_startup --full <dir>    one full start on the databases in <dir> (internal)
+//   bench_startup [runs]             offscreen, demo and empty databases; with a
+//                                    display (xvfb-run) also on X, with and without
+//                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+//   bench_startup --full <dir> <t0>  one start of the program (internal)
+//
+// Under a real X server with the accessibility bus running:
+//   xvfb-run -a -s "-screen 0 1366x768x24" dbus-run-session -- bench/bench_startup 15
+// With BENCH_PHASES set, the program's child prints its phases to stderr.
 #include "app/application.h"
-#include "app/forms.h"
-#include "app/theme.h"
+#include "app/startup.h"
+#include "bench/firstpaint.h"
 #include "data/tfdb.h"
-#include "extras/webpage.h"
 #include "platform/desktop.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QMainWindow>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
 
-int bareStart(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.resize(941, 574);
-    w.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
-    return app.exec();
-}
+const char *const kEdition = "SELDAR 2015 - DEDORADIZ";
 
-int fullStart(int argc, char **argv, const QString &dir)
+int fullStart(int argc, char **argv, const QString &dir, long long spawnNs)
 {
-    // With BENCH_PHASES set, the time of each start-up phase goes to stderr.
     const bool phases = qEnvironmentVariableIsSet("BENCH_PHASES");
-    QElapsedTimer t;
-    t.start();
     auto phase = [&](const char *name) {
         if (phases)
-            std::fprintf(stderr, "%-12s %6.1f ms\n", name, t.nsecsElapsed() / 1e6);
-        t.restart();
+            std::fprintf(stderr, "%-22s %7.1f ms\n", name, (firstpaint::nowNs() - spawnNs) / 1e6);
     };
+    phase("main");
     Application app(argc, argv);
-    phase("application");
-    theme::applySilver(app);
-    phase("theme");
-    app.loadPolish();
-    phase("translation");
+    phase("application object");
+    firstpaint::Probe probe(spawnNs);
     SystemDesktop desktop;
-    QDir::setCurrent(dir);
-    auto forms = createForms(desktop, dir, QStringLiteral("SELDAR 2015 - DEDORADIZ"));
-    phase("windows");
-    forms->gl->show();
-    phase("show");
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    QDir::setCurrent(dir); // the category tree file is read from here
+    auto forms = startup::showMainWindow(app, desktop, dir, QString::fromLatin1(kEdition));
+    phase("shown");
     const int rc = app.exec();
-    phase("first paint");
-    if (!forms->fdb->adurlopy.isOpen() || forms->gl->webPage->WebBrowser1)
-        return 2; // not a fair measurement
+    phase("first paint done");
+    // Fair only if start-up did all its work and left the web view alone.
+    if (!forms->fdb->adurlopy.isOpen() || forms->gl->findChild<QWidget *>(QStringLiteral("WebBrowser1")))
+        return 2;
     return rc;
 }
 
-double median(std::vector<double> v)
+struct Stats
+{
+    double median, min, max;
+};
+
+Stats stats(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {v[v.size() / 2], v.front(), v.back()};
 }
 
-double timeRun(const QStringList &args)
+struct Sample
 {
-    QElapsedTimer t;
-    t.start();
+    double wallMs = -1, cpuMs = -1;
+};
+
+// One child started with its spawn time: its first-paint time and CPU time in ms.
+Sample sample(const QString &program, QStringList args, const QProcessEnvironment &env)
+{
     QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), args);
-    p.waitForFinished(60000);
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "run %s failed: %s\n", qPrintable(args.join(' ')), p.readAllStandardError().constData());
-    return t.nsecsElapsed() / 1e6;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    args << QString::number(firstpaint::nowNs());
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s %s failed (%d): %s\n", qPrintable(program), qPrintable(args.join(' ')),
+                     p.exitCode(), p.readAllStandardError().constData());
+        return {};
+    }
+    const QByteArray out = p.readAllStandardOutput();
+    long long wall = 0, cpu = 0;
+    const int at = out.indexOf("firstpaint ");
+    if (at < 0 || std::sscanf(out.constData() + at, "firstpaint %lld cpu %lld", &wall, &cpu) != 2)
+        return {};
+    return {wall / 1e6, cpu / 1e6};
+}
+
+// The demo databases and tree files, as scripts/layout-demo.sh lays them out.
+bool layDemo(const QString &dir)
+{
+    const QDir sample(QStringLiteral(BENCH_SAMPLE_DIR));
+    for (const QString &name : sample.entryList({QStringLiteral("*.sql")})) {
+        QFile f(sample.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray sql = "CREATE TABLE IF NOT EXISTS dokumenty (nazwa TEXT, patch TEXT);\n" + f.readAll();
+        sqlite3 *db = nullptr;
+        const QString path = dir + QLatin1Char('/') + QFileInfo(name).completeBaseName() + QStringLiteral(".db");
+        sqlite3_open(path.toUtf8().constData(), &db);
+        const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    for (const QString &name : sample.entryList({QStringLiteral("tree*.txt")}))
+        QFile::copy(sample.filePath(name), dir + QLatin1Char('/') + name);
+    return true;
+}
+
+void measure(const char *label, const QString &dir, const QProcessEnvironment &env, int runs)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_window");
+    const QStringList full{QStringLiteral("--full"), dir};
+    // One start of each first, so both meet the same warm file cache.
+    sample(bare, {}, env);
+    sample(self, full, env);
+    std::vector<double> b, f, ratio, cb, cf;
+    for (int i = 0; i < runs; ++i) {
+        const Sample sb = sample(bare, {}, env);
+        const Sample sf = sample(self, full, env);
+        if (sb.wallMs <= 0 || sf.wallMs <= 0)
+            continue;
+        b.push_back(sb.wallMs);
+        f.push_back(sf.wallMs);
+        ratio.push_back(sf.wallMs / sb.wallMs);
+        cb.push_back(sb.cpuMs);
+        cf.push_back(sf.cpuMs);
+    }
+    if (b.empty()) {
+        std::printf("%-36s no successful run\n", label);
+        return;
+    }
+    const Stats sb = stats(b), sf = stats(f), sr = stats(ratio), scb = stats(cb), scf = stats(cf);
+    std::printf("%-36s bare %6.1f ms [%6.1f-%6.1f]  program %6.1f ms [%6.1f-%6.1f]  ratio %.2fx [%.2f-%.2f] (%zu runs)\n",
+                label, sb.median, sb.min, sb.max, sf.median, sf.min, sf.max, sf.median / sb.median, sr.min, sr.max,
+                b.size());
+    std::printf("%-36s CPU: bare %5.1f ms, program %5.1f ms (all threads), ratio %.2fx\n", "", scb.median,
+                scf.median, scf.median / scb.median);
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc >= 2 && QByteArray(argv[1]) == "--bare")
-        return bareStart(argc, argv);
-    if (argc >= 3 && QByteArray(argv[1]) == "--full")
-        return fullStart(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 4 && QByteArray(argv[1]) == "--full")
+        return fullStart(argc, argv, QString::fromLocal8Bit(argv[2]), atoll(argv[3]));
 
     QCoreApplication app(argc, argv);
-    const int runs = argc >= 2 ? std::max(3, atoi(argv[1])) : 9;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    // One full start first lays down the database files, as an installed copy has them.
-    timeRun({QStringLiteral("--full"), dir.path()});
+    const int runs = argc >= 2 ? std::max(3, atoi(argv[1])) : 11;
 
-    std::vector<double> bare, full;
-    for (int i = 0; i < runs; ++i) {
-        bare.push_back(timeRun({QStringLiteral("--bare")}));
-        full.push_back(timeRun({QStringLiteral("--full"), dir.path()}));
+    QTemporaryDir demo, empty;
+    if (!layDemo(demo.path())) {
+        std::fprintf(stderr, "could not lay out the demo databases\n");
+        return 1;
     }
-    const double b = median(bare), f = median(full);
-    std::printf("start-up, median of %d runs: bare QMainWindow %.1f ms, program %.1f ms, ratio %.2fx (goal <= 1.5x)\n",
-                runs, b, f, f / b);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("BENCH_PHASES"));
+    const bool display = env.contains(QStringLiteral("DISPLAY"));
+
+    // A busy machine stretches every wall time; the figures say how busy it was.
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (loadavg.open(QIODevice::ReadOnly))
+        std::printf("machine load (1 min) %s on %d cores\n", loadavg.readAll().split(' ').value(0).constData(),
+                    QThread::idealThreadCount());
+    std::printf("start-up to the first paint of the main window, median [min-max]; goal <= 2.0x (<= 2.5x with accessibility)\n");
+    QProcessEnvironment offscreen = env;
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The first start of an empty directory creates the database files; measured starts find them.
+    sample(QCoreApplication::applicationFilePath(), {QStringLiteral("--full"), empty.path()}, offscreen);
+    measure("offscreen, demo databases", demo.path(), offscreen, runs);
+    measure("offscreen, empty databases", empty.path(), offscreen, runs);
+    if (display) {
+        QProcessEnvironment x = env;
+        x.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        measure("X server, demo databases", demo.path(), x, runs);
+        x.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        const bool bus = env.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        measure(bus ? "X server, accessibility on, demo" : "X server, accessibility on (no bus!)", demo.path(), x,
+                runs);
+        measure(bus ? "X server, accessibility on, empty" : "X server, accessibility on, empty (no bus!)",
+                empty.path(), x, runs);
+    }
     return 0;
 }

@@ -1,22 +1,163 @@
 #include "extras/webpage.h"
 
-#include <QVBoxLayout>
-#include <QWebEngineView>
+#include "extras/webmoduleloader.h"
+#include "extras/webviewmodule.h"
+#include "platform/desktop.h"
 
-WebPage::WebPage(QWidget *parent) : QWidget(parent)
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton *barButton(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setAccessibleName(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    return b;
+}
+
+}
+
+WebPage::WebPage(Desktop &desktop, std::function<void(const QUrl &)> download, const QString &modulePath,
+                 QWidget *parent)
+    : QWidget(parent), m_desktop(desktop), m_download(std::move(download)), m_modulePath(modulePath)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildBar());
+    Notice = new QLabel(this);
+    Notice->setObjectName(QStringLiteral("Notice"));
+    Notice->setAccessibleName(QStringLiteral("Stan przeglądarki"));
+    Notice->setAlignment(Qt::AlignCenter);
+    Notice->setWordWrap(true);
+    Notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Notice->hide();
+    layout->addWidget(Notice, 1);
+}
+
+WebPage::~WebPage() = default;
+
+QWidget *WebPage::buildBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("WebBar"));
+    auto *h = new QHBoxLayout(bar);
+    h->setContentsMargins(2, 1, 2, 1);
+    h->setSpacing(2);
+    WebBack = barButton("WebBack", QStringLiteral("Wstecz"), bar);
+    WebForward = barButton("WebForward", QStringLiteral("Dalej"), bar);
+    WebReload = barButton("WebReload", QStringLiteral("Odśwież"), bar);
+    WebAddress = new QLineEdit(bar);
+    WebAddress->setObjectName(QStringLiteral("WebAddress"));
+    WebAddress->setAccessibleName(QStringLiteral("Adres strony"));
+    WebAddress->setReadOnly(true);
+    WebOpenInBrowser = barButton("WebOpenInBrowser", QStringLiteral("Otwórz w przeglądarce"), bar);
+    for (QWidget *w : {static_cast<QWidget *>(WebBack), static_cast<QWidget *>(WebForward),
+                       static_cast<QWidget *>(WebReload), static_cast<QWidget *>(WebAddress),
+                       static_cast<QWidget *>(WebOpenInBrowser)})
+        h->addWidget(w, w == WebAddress ? 1 : 0);
+    // Nothing to go back, forward or reload to until the view has a page.
+    WebBack->setEnabled(false);
+    WebForward->setEnabled(false);
+    WebReload->setEnabled(false);
+    WebOpenInBrowser->setEnabled(false);
+    connect(WebBack, &QToolButton::clicked, this, [this] { m_module->back(WebBrowser1); });
+    connect(WebForward, &QToolButton::clicked, this, [this] { m_module->forward(WebBrowser1); });
+    connect(WebReload, &QToolButton::clicked, this, [this] { m_module->reload(WebBrowser1); });
+    connect(WebOpenInBrowser, &QToolButton::clicked, this, &WebPage::openInBrowser);
+    return bar;
+}
+
+QString WebPage::defaultModulePath()
+{
+    return WebModuleLoader::defaultPath();
 }
 
 void WebPage::navigate(const QUrl &address)
 {
-    // The web engine starts a whole browser process; creating it only when a
-    // link is first used keeps start-up quick for users who never need it.
-    if (!WebBrowser1) {
-        WebBrowser1 = new QWebEngineView(this);
-        WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-        layout()->addWidget(WebBrowser1);
+    showAddress(address);
+    if (m_module && WebBrowser1) {
+        m_module->load(WebBrowser1, address);
+        return;
     }
-    WebBrowser1->load(address);
+    m_pending = address;
+    if (m_failed || m_loader)
+        return;
+    Notice->setText(QStringLiteral("Uruchamianie przeglądarki…"));
+    Notice->show();
+    m_loader = new WebModuleLoader(m_modulePath, this);
+    connect(m_loader, &WebModuleLoader::ready, this, &WebPage::moduleReady);
+    connect(m_loader, &WebModuleLoader::failed, this, &WebPage::moduleFailed);
+    m_loader->start();
+}
+
+void WebPage::showAddress(const QUrl &address)
+{
+    m_shown = address;
+    WebAddress->setText(address.toString());
+    WebAddress->setCursorPosition(0);
+    WebOpenInBrowser->setEnabled(address.isValid() && !address.isEmpty());
+}
+
+void WebPage::openInBrowser()
+{
+    if (m_shown.isValid())
+        m_desktop.openUrl(m_shown);
+}
+
+void WebPage::moduleReady(WebViewModule *module)
+{
+    m_module = module;
+    // One step per turn of the event loop: the engine first, then the view,
+    // then the address, so that input and painting get in between.
+    QTimer::singleShot(0, this, [this] {
+        m_module->startEngine();
+        QTimer::singleShot(0, this, [this] { createView(); });
+    });
+}
+
+void WebPage::createView()
+{
+    WebViewModule::Hooks hooks;
+    hooks.addressChanged = [this](const QUrl &address) {
+        if (!address.isEmpty())
+            showAddress(address);
+    };
+    hooks.historyChanged = [this](bool canGoBack, bool canGoForward) {
+        WebBack->setEnabled(canGoBack);
+        WebForward->setEnabled(canGoForward);
+    };
+    hooks.downloadRequested = [this](const QUrl &address) {
+        if (m_download)
+            m_download(address);
+    };
+    WebBrowser1 = m_module->createView(this, hooks);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setAccessibleName(QStringLiteral("Strona internetowa"));
+    layout()->addWidget(WebBrowser1);
+    static_cast<QVBoxLayout *>(layout())->setStretchFactor(WebBrowser1, 1);
+    Notice->hide();
+    WebReload->setEnabled(true);
+    QTimer::singleShot(0, this, [this] { m_module->load(WebBrowser1, m_pending); });
+}
+
+void WebPage::moduleFailed(const QString &detail)
+{
+    m_failed = true;
+    Notice->setText(QStringLiteral("Nie można wyświetlić strony: przeglądarka internetowa programu nie jest "
+                                   "dostępna (brak modułu „%1” albo bibliotek, których wymaga). Pozostałe "
+                                   "funkcje programu działają normalnie; przycisk „Otwórz w przeglądarce” "
+                                   "otwiera stronę w przeglądarce systemu.\n\nSzczegóły: %2")
+                        .arg(QFileInfo(m_modulePath).fileName(), detail));
+    Notice->show();
 }

@@ -3,15 +3,57 @@
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineView;
+#include <functional>
 
-// Content page 5 (TabSheet6). The web view WebBrowser1 is created on the first
-// navigation, not at start-up, so start-up stays fast.
+class Desktop;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class WebModuleLoader;
+class WebViewModule;
+
+// Content page 5 (TabSheet6): a thin bar ("Wstecz", "Dalej", "Odśwież", the
+// address, "Otwórz w przeglądarce") above the web view WebBrowser1. The view
+// comes from the web module, loaded on the first navigation: the page shows at
+// once with a short note, the engine starts in steps that keep the window
+// responsive, and the latest address asked for loads when the view is ready.
+// Without a usable module the page says so and the rest of the program is
+// unaffected.
 class WebPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit WebPage(QWidget *parent = nullptr);
+    // download receives the address of every download the page starts.
+    WebPage(Desktop &desktop, std::function<void(const QUrl &)> download,
+            const QString &modulePath = defaultModulePath(), QWidget *parent = nullptr);
+    ~WebPage() override;
+
     void navigate(const QUrl &address);
-    QWebEngineView *WebBrowser1 = nullptr; // null until first used
+
+    QWidget *WebBrowser1 = nullptr; // the engine's view; null until it is ready
+    QLabel *Notice = nullptr;      // what the page says while there is no view
+    QToolButton *WebBack = nullptr;
+    QToolButton *WebForward = nullptr;
+    QToolButton *WebReload = nullptr;
+    QLineEdit *WebAddress = nullptr;
+    QToolButton *WebOpenInBrowser = nullptr;
+
+    static QString defaultModulePath();
+
+private:
+    QWidget *buildBar();
+    void moduleReady(WebViewModule *module);
+    void moduleFailed(const QString &detail);
+    void createView();
+    void showAddress(const QUrl &address);
+    void openInBrowser();
+
+    Desktop &m_desktop;
+    std::function<void(const QUrl &)> m_download;
+    QString m_modulePath;
+    WebModuleLoader *m_loader = nullptr;
+    WebViewModule *m_module = nullptr;
+    QUrl m_pending;
+    QUrl m_shown;
+    bool m_failed = false;
 };

@@ -1,15 +1,24 @@
 // Start-up, editions, navigation and close of the main window.
 #include "app/application.h"
+#include "app/dialogs.h"
+#include "registers/tdauta.h"
 #include "app/forms.h"
 #include "app/ribbon.h"
 #include "data/tfdb.h"
+#include "documents/webcopy.h"
+#include "extras/weblinks.h"
+#include "extras/webpage.h"
+#include "tests/extras/loopbackserver.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -298,6 +307,74 @@ private Q_SLOTS:
         QTest::mouseClick(button(forms->gl, "AdvToolBarButton11"), Qt::LeftButton);
         QCOMPARE(forms->gl->contentPage(), 0);
         QCOMPARE(forms->fdb->addok.recordCount(), 0);
+    }
+
+    void dialogsAndPagesAreBuiltOnFirstUseAndKept()
+    {
+        auto forms = start(QStringLiteral("Merovin XQ"));
+        Tgl *gl = forms->gl;
+        // Start-up builds the start page only, and no dialog.
+        QVERIFY(gl->findChild<QWidget *>(QStringLiteral("DBGrid2")));
+        QVERIFY(!gl->findChild<QWidget *>(QStringLiteral("DBGrid6")));
+        for (const char *name : {"dprac", "dkontr", "instr", "szukdok", "akta", "dauta", "zatrud"})
+            QVERIFY2(!gl->findChild<QDialog *>(QString::fromLatin1(name)), name);
+
+        // "Samochody" builds the vehicles page with the dialog it edits in.
+        button(gl, "AdvToolBarButton4")->click();
+        QWidget *grid = gl->findChild<QWidget *>(QStringLiteral("DBGrid6"));
+        QVERIFY(grid);
+        QVERIFY(grid->isVisible());
+        QDialog *dauta = gl->findChild<QDialog *>(QStringLiteral("dauta"));
+        QVERIFY(dauta);
+        QVERIFY(!dauta->isVisible());
+
+        // Showing the page again reuses what was built; so does the dialogs' holder.
+        button(gl, "AdvToolBarButton11")->click();
+        button(gl, "AdvToolBarButton4")->click();
+        QCOMPARE(gl->findChildren<QWidget *>(QStringLiteral("DBGrid6")).size(), 1);
+        QCOMPARE(static_cast<QObject *>(&gl->dialogs().dauta()), static_cast<QObject *>(dauta));
+        QCOMPARE(gl->findChildren<QDialog *>(QStringLiteral("dauta")).size(), 1);
+
+        // The personnel file dialog comes with its employment dialog.
+        gl->dialogs().akta();
+        QVERIFY(gl->findChild<QDialog *>(QStringLiteral("zatrud")));
+    }
+
+    void webLinkShowsItsPageAtOnceAndTheViewFollows()
+    {
+        auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
+        Tgl *gl = forms->gl;
+        QVERIFY(!gl->findChild<QWidget *>(QStringLiteral("WebBrowser1")));
+        button(gl, "AdvGlowButton26")->click();
+        // The page is there before the engine: it says the browser is starting.
+        QCOMPARE(gl->contentPage(), 5);
+        auto *notice = gl->findChild<QLabel *>(QStringLiteral("Notice"));
+        QVERIFY(notice);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Uruchamianie przeglądarki…"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(gl->findChild<QWidget *>(QStringLiteral("WebBrowser1")), 60000);
+        QWidget *view = gl->findChild<QWidget *>(QStringLiteral("WebBrowser1"));
+        QCOMPARE(view->parentWidget()->parentWidget()->objectName(), QStringLiteral("TabSheet6"));
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("url").toUrl(), weblinks::address(weblinks::Link::Translator), 30000);
+        QVERIFY(!notice->isVisible());
+    }
+
+    void downloadFromTheWebPageLandsUnderInternet()
+    {
+        LoopbackServer server;
+        QVERIFY(server.isListening());
+        server.serve(QStringLiteral("/SIWZ.zip"), QByteArray(10000, 'z'), "application/zip");
+        auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
+        Tgl *gl = forms->gl;
+        button(gl, "AdvGlowButton26")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(gl->findChild<QWidget *>(QStringLiteral("WebBrowser1")), 60000);
+
+        gl->webPage->navigate(server.url(QStringLiteral("/SIWZ.zip")));
+        const QString saved = m_dir->filePath(QStringLiteral("Pobrane/Internet/SIWZ.zip"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(saved).size() == 10000, 60000);
+        QCOMPARE(gl->WebCopy1->dialogs().size(), 1);
+        QCOMPARE(gl->WebCopy1->requests().value(0).address, server.url(QStringLiteral("/SIWZ.zip")));
     }
 
     void closeCommandClosesCounterConnection()

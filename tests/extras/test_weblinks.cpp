@@ -1,9 +1,14 @@
 #include "extras/weblinks.h"
 #include "extras/webpage.h"
+#include "tests/common/recordingdesktop.h"
 #include "tests/extras/loopbackserver.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QWebEngineView>
 #include <QtTest>
@@ -18,6 +23,10 @@ private slots:
     void addressCarriesItsSchemeAndPath_data();
     void addressCarriesItsSchemeAndPath();
     void viewIsCreatedOnFirstNavigationAndLoadsThePage();
+    void unusableModuleLeavesAClearMessage_data();
+    void unusableModuleLeavesAClearMessage();
+    void barMovesThroughHistoryAndHandsOverAddressAndDownloads();
+    void newWindowOpensInTheSameView();
 };
 
 void TestWebLinks::addressCarriesItsSchemeAndPath_data()
@@ -63,14 +72,17 @@ void TestWebLinks::viewIsCreatedOnFirstNavigationAndLoadsThePage()
     server.serve(QStringLiteral("/druga.html"),
                  "<html><head><title>Druga</title></head><body>2</body></html>", "text/html; charset=utf-8");
 
-    WebPage page;
+    RecordingDesktop desktop;
+    WebPage page(desktop, {});
     page.resize(640, 480);
     page.show();
     QVERIFY(!page.WebBrowser1);
     QVERIFY(!page.findChild<QWebEngineView *>());
 
     page.navigate(server.url(QStringLiteral("/pierwsza.html")));
-    QWebEngineView *view = page.WebBrowser1;
+    // The page shows at once; the view follows when the engine is up.
+    QTRY_VERIFY_WITH_TIMEOUT(page.WebBrowser1, 60000);
+    auto *view = qobject_cast<QWebEngineView *>(page.WebBrowser1);
     QVERIFY(view);
     QCOMPARE(view->objectName(), QStringLiteral("WebBrowser1"));
     QVERIFY(page.layout()->indexOf(view) >= 0);
@@ -83,8 +95,141 @@ void TestWebLinks::viewIsCreatedOnFirstNavigationAndLoadsThePage()
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 60000);
     QCOMPARE(loaded.first().first().toBool(), true);
     QCOMPARE(view->title(), QStringLiteral("Druga"));
-    QCOMPARE(view->size(), page.size());
+    // The view fills the page below its bar.
+    auto *bar = page.findChild<QWidget *>(QStringLiteral("WebBar"));
+    QVERIFY(bar);
+    QCOMPARE(view->width(), page.width());
+    QCOMPARE(view->y(), bar->geometry().bottom() + 1);
+    QCOMPARE(view->geometry().bottom(), page.rect().bottom());
     QVERIFY(server.requestedPaths.contains(QStringLiteral("/druga.html")));
+}
+
+void TestWebLinks::unusableModuleLeavesAClearMessage_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::newRow("module missing") << QByteArray();
+    QTest::newRow("not a loadable library") << QByteArray("\x7f" "ELF but not really").repeated(100);
+}
+
+void TestWebLinks::unusableModuleLeavesAClearMessage()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString module = dir.filePath(QStringLiteral("biuro_web.so"));
+    if (!content.isEmpty()) {
+        QFile f(module);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    RecordingDesktop desktop;
+    WebPage page(desktop, {}, module);
+    page.resize(640, 480);
+    page.show();
+    page.navigate(QUrl(QStringLiteral("http://127.0.0.1:9/")));
+    auto *notice = page.findChild<QLabel *>(QStringLiteral("Notice"));
+    QVERIFY(notice);
+    QTRY_VERIFY(notice->text().startsWith(QStringLiteral("Nie można wyświetlić strony: przeglądarka internetowa "
+                                                         "programu nie jest dostępna")));
+    QVERIFY(notice->text().contains(QStringLiteral("biuro_web.so")));
+    QVERIFY(notice->isVisible());
+    QVERIFY(!page.WebBrowser1);
+
+    // A later link keeps the message and asks for nothing more; the address
+    // can still go to the system's browser.
+    page.navigate(QUrl(QStringLiteral("http://127.0.0.1:9/inna")));
+    QTest::qWait(50);
+    QVERIFY(notice->isVisible());
+    QVERIFY(!page.WebBrowser1);
+    QVERIFY(page.WebOpenInBrowser->isEnabled());
+    QTest::mouseClick(page.WebOpenInBrowser, Qt::LeftButton);
+    QCOMPARE(desktop.targets(QStringLiteral("url")), QStringList{QStringLiteral("http://127.0.0.1:9/inna")});
+}
+
+void TestWebLinks::barMovesThroughHistoryAndHandsOverAddressAndDownloads()
+{
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    server.serve(QStringLiteral("/pierwsza.html"),
+                 "<html><head><title>Pierwsza</title></head><body>1</body></html>", "text/html; charset=utf-8");
+    server.serve(QStringLiteral("/druga.html"),
+                 "<html><head><title>Druga</title></head><body>2</body></html>", "text/html; charset=utf-8");
+    server.serve(QStringLiteral("/przetarg.zip"), QByteArray(4096, 'z'), "application/zip");
+
+    RecordingDesktop desktop;
+    QList<QUrl> downloads;
+    WebPage page(desktop, [&downloads](const QUrl &address) { downloads << address; });
+    page.resize(800, 600);
+    page.show();
+    for (QWidget *control : {static_cast<QWidget *>(page.WebBack), static_cast<QWidget *>(page.WebForward),
+                             static_cast<QWidget *>(page.WebReload), static_cast<QWidget *>(page.WebAddress),
+                             static_cast<QWidget *>(page.WebOpenInBrowser)}) {
+        QVERIFY(control);
+        QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+    }
+    QCOMPARE(page.WebBack->text(), QStringLiteral("Wstecz"));
+    QCOMPARE(page.WebForward->text(), QStringLiteral("Dalej"));
+    QCOMPARE(page.WebReload->text(), QStringLiteral("Odśwież"));
+    QCOMPARE(page.WebOpenInBrowser->text(), QStringLiteral("Otwórz w przeglądarce"));
+    QVERIFY(page.WebAddress->isReadOnly());
+
+    const QUrl first = server.url(QStringLiteral("/pierwsza.html"));
+    const QUrl second = server.url(QStringLiteral("/druga.html"));
+    page.navigate(first);
+    QCOMPARE(page.WebAddress->text(), first.toString()); // at once, before the engine
+    QTRY_VERIFY_WITH_TIMEOUT(page.WebBrowser1, 60000);
+    auto *view = qobject_cast<QWebEngineView *>(page.WebBrowser1);
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Pierwsza"), 60000);
+    QVERIFY(!page.WebBack->isEnabled());
+    page.navigate(second);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Druga"), 60000);
+    QTRY_VERIFY(page.WebBack->isEnabled());
+
+    QTest::mouseClick(page.WebBack, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Pierwsza"), 60000);
+    QTRY_COMPARE(page.WebAddress->text(), first.toString());
+    QTRY_VERIFY(page.WebForward->isEnabled());
+    QTest::mouseClick(page.WebForward, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Druga"), 60000);
+
+    const qsizetype asked = server.requestedPaths.count(QStringLiteral("/druga.html"));
+    QTest::mouseClick(page.WebReload, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(server.requestedPaths.count(QStringLiteral("/druga.html")) > asked, 60000);
+
+    QTest::mouseClick(page.WebOpenInBrowser, Qt::LeftButton);
+    QCOMPARE(desktop.targets(QStringLiteral("url")), QStringList{second.toString()});
+
+    // A file the page offers for download goes to the program, not to the engine.
+    page.navigate(server.url(QStringLiteral("/przetarg.zip")));
+    QTRY_COMPARE_WITH_TIMEOUT(downloads, QList<QUrl>{server.url(QStringLiteral("/przetarg.zip"))}, 60000);
+}
+
+void TestWebLinks::newWindowOpensInTheSameView()
+{
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    server.serve(QStringLiteral("/okno.html"),
+                 "<html><head><title>Okno</title></head><body>"
+                 "<script>setTimeout(function () { window.open('/druga.html', '_blank'); }, 10);</script>"
+                 "</body></html>",
+                 "text/html; charset=utf-8");
+    server.serve(QStringLiteral("/druga.html"),
+                 "<html><head><title>Druga</title></head><body>2</body></html>", "text/html; charset=utf-8");
+
+    RecordingDesktop desktop;
+    WebPage page(desktop, {});
+    page.resize(640, 480);
+    page.show();
+    page.navigate(server.url(QStringLiteral("/okno.html")));
+    QTRY_VERIFY_WITH_TIMEOUT(page.WebBrowser1, 60000);
+    auto *view = qobject_cast<QWebEngineView *>(page.WebBrowser1);
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Druga"), 60000);
+    QTRY_COMPARE(page.WebAddress->text(), server.url(QStringLiteral("/druga.html")).toString());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.begin(), windows.end(),
+                         [](QWidget *w) { return w->isVisible() && qobject_cast<QWebEngineView *>(w); }));
 }
 
 int main(int argc, char **argv)

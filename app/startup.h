@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/forms.h"
+
+#include <memory>
+
+class Application;
+class Desktop;
+
+// The start of the process, shared by main() and the start-up benchmark so
+// that both run the same steps.
+namespace startup {
+
+// Theme and Qt's Polish texts, then the windows, the main window shown maximised.
+std::unique_ptr<Forms> showMainWindow(Application &app, Desktop &desktop, const QString &appDir,
+                                      const QString &edition);
+
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// Shared by the program's start-up child and the bare anchor (header only, so
+// the anchor links nothing but Qt Widgets). The parent passes its monotonic
+// clock at spawn; the child prints the time from then to the moment its main
+// window has received its first paint event and that paint pass has finished.
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace firstpaint {
+
+// CPU time of the whole process (every thread) so far.
+inline long long processCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+inline long long nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class Probe : public QObject
+{
+public:
+    // Installed before the main window exists: a paint may arrive during show().
+    explicit Probe(long long startNs) : m_start(startNs)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()
+            && qobject_cast<QMainWindow *>(static_cast<QWidget *>(watched)->window())) {
+            m_seen = true;
+            // Queued: it runs once the whole paint pass (every widget, then the flush) is done.
+            QTimer::singleShot(0, qApp, [this] {
+                std::printf("firstpaint %lld cpu %lld\n", nowNs() - m_start, processCpuNs());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    long long m_start;
+    bool m_seen = false;
+};
+
+} // namespace firstpaint

@@ -1,0 +1,6 @@
+#include "extras/webengine/moduleview.h"
+
+QWebEngineView *ModuleView::createWindow(QWebEnginePage::WebWindowType)
+{
+    return this;
+}

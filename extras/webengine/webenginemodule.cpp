@@ -1,0 +1,65 @@
+#include "extras/webengine/webenginemodule.h"
+
+#include "extras/webengine/moduleview.h"
+
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+
+namespace {
+
+ModuleView *viewOf(QWidget *view)
+{
+    return static_cast<ModuleView *>(view);
+}
+
+}
+
+void WebEngineModule::startEngine()
+{
+    // The default profile brings up the engine's browser side.
+    QWebEngineProfile::defaultProfile();
+}
+
+QWidget *WebEngineModule::createView(QWidget *parent, const Hooks &hooks)
+{
+    auto *view = new ModuleView(parent);
+    auto history = [view, hooks] {
+        if (hooks.historyChanged)
+            hooks.historyChanged(view->history()->canGoBack(), view->history()->canGoForward());
+    };
+    QObject::connect(view, &QWebEngineView::urlChanged, view, [hooks, history](const QUrl &url) {
+        if (hooks.addressChanged)
+            hooks.addressChanged(url);
+        history();
+    });
+    QObject::connect(view, &QWebEngineView::loadFinished, view, history);
+    // A download that is not accepted here is cancelled by the engine: the
+    // program saves it its own way, with its own progress window and rules.
+    QObject::connect(view->page()->profile(), &QWebEngineProfile::downloadRequested, view,
+                     [view, hooks](QWebEngineDownloadRequest *request) {
+                         if (request->page() == view->page() && hooks.downloadRequested)
+                             hooks.downloadRequested(request->url());
+                     });
+    return view;
+}
+
+void WebEngineModule::load(QWidget *view, const QUrl &address)
+{
+    viewOf(view)->load(address);
+}
+
+void WebEngineModule::back(QWidget *view)
+{
+    viewOf(view)->back();
+}
+
+void WebEngineModule::forward(QWidget *view)
+{
+    viewOf(view)->forward();
+}
+
+void WebEngineModule::reload(QWidget *view)
+{
+    viewOf(view)->reload();
+}
