@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/datasource.h"
+#include "data/gridexport.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -32,6 +33,7 @@ DBGrid::DBGrid(DataSource *source, QList<DatasetModel::Column> columns, QWidget 
             emit gridClicked();
     });
     followDataset();
+    GridExport::install(this); // "Kopiuj" and "Zapisz jako CSV…" in the context menu
 }
 
 void DBGrid::setCellEditing(bool on)
