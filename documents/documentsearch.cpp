@@ -19,12 +19,13 @@ bool runSearch(Tszukdok &dialog, Dataset &documents)
     documentfilter::apply(documents, asTyped);
     if (documents.recordCount() > 0 || polishletters::contains(phrase))
         return documents.recordCount() > 0;
-    // Typed without Polish letters: try again reading them as plain ones.
-    documentfilter::apply(documents, documentfilter::byPhraseIgnoringPolishLetters(phrase));
+    // Typed without Polish letters: try again reading them as plain ones. The
+    // filter is on already, so the new text alone re-filters, in one pass.
+    documents.setFilterText(documentfilter::byPhraseIgnoringPolishLetters(phrase));
     if (documents.recordCount() > 0)
         return true;
     // Nothing either way: the phrase as typed stays the filter, as before.
-    documentfilter::apply(documents, asTyped);
+    documents.setFilterText(asTyped);
     return false;
 }
 

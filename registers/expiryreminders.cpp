@@ -5,6 +5,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <tuple>
 #include <sqlite3.h>
 
 namespace expiryreminders {
@@ -28,24 +31,26 @@ const PolicyTable tables[] = {
 const char *const reminderTable = "przypomnienia";
 const char *const reminderKey = "ubezpieczenia";
 
-// Dates are stored as ISO text; anything else cannot be compared and is skipped.
-const char *const isoDate = "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'";
-
-// Each vehicle's longest-valid policy of every kind whose date is before `limit`.
-QString dueQuery()
+// Each vehicle with the latest value of each of its four kinds of policy; with
+// the index on (IDAUTA, date) each is one seek, not a scan.
+QString newestQuery()
 {
-    QStringList parts;
-    int order = 0;
-    for (const PolicyTable &t : tables) {
-        parts << QStringLiteral("SELECT a.id, a.MARKA, a.NRREJ, p.until, %1 AS kindorder FROM "
-                                "(SELECT IDAUTA AS vehicle, MAX(%2) AS until FROM %3 "
-                                "WHERE IDAUTA IS NOT NULL AND %2 GLOB %4 GROUP BY IDAUTA) p "
-                                "JOIN auta a ON a.id = p.vehicle WHERE p.until < ?1")
-                     .arg(order++)
-                     .arg(QLatin1String(t.validUntil), QLatin1String(t.table), QLatin1String(isoDate));
-    }
-    return parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 4, 5, 2, 3");
+    QStringList columns{QStringLiteral("a.id"), QStringLiteral("a.MARKA"), QStringLiteral("a.NRREJ")};
+    for (const PolicyTable &t : tables)
+        columns << QStringLiteral("(SELECT MAX(%1) FROM %2 WHERE IDAUTA = a.id)")
+                       .arg(QLatin1String(t.validUntil), QLatin1String(t.table));
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM auta a");
 }
+
+// The latest value of one vehicle's policies that begins with a digit, for the
+// rare vehicle whose latest value is some other text.
+QString newestDateQuery(const PolicyTable &t)
+{
+    return QStringLiteral("SELECT MAX(%1) FROM %2 WHERE IDAUTA = ? AND %1 >= '0' AND %1 < ':'")
+        .arg(QLatin1String(t.validUntil), QLatin1String(t.table));
+}
+
+bool startsWithDigit(const char *text) { return text && *text >= '0' && *text <= '9'; }
 
 QString text(sqlite3_stmt *st, int column)
 {
@@ -66,6 +71,14 @@ void ensureReminderTable(Connection &c)
 
 } // namespace
 
+void prepare(Connection &vehicles)
+{
+    for (const PolicyTable &t : tables)
+        if (vehicles.tableExists(QLatin1String(t.table)))
+            vehicles.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2 ON %2 (IDAUTA, %3)")
+                              .arg(QLatin1String(reminderTable), QLatin1String(t.table), QLatin1String(t.validUntil)));
+}
+
 std::vector<Reminder> due(Connection &vehicles, const QDate &today)
 {
     std::vector<Reminder> out;
@@ -77,31 +90,61 @@ std::vector<Reminder> due(Connection &vehicles, const QDate &today)
     if (!vehicles.tableExists(QStringLiteral("auta")))
         return out;
 
-    // Fewer than 30 days left, as the policies page highlights them.
-    const QDate limit = today.addDays(30);
+    prepare(vehicles);
+
+    // Fewer than 30 days left, as the policies page highlights them. ISO dates
+    // compare as text, so most vehicles are passed over without a conversion.
+    const QByteArray limit = today.addDays(30).toString(Qt::ISODate).toUtf8();
 
     sqlite3_stmt *st = nullptr;
-    const QByteArray sql = dueQuery().toUtf8();
+    const QByteArray sql = newestQuery().toUtf8();
     if (sqlite3_prepare_v2(vehicles.handle(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
         fail(vehicles, QStringLiteral("Nie można odczytać terminów ubezpieczeń"));
-    const QByteArray limitText = limit.toString(Qt::ISODate).toUtf8();
-    sqlite3_bind_text(st, 1, limitText.constData(), int(limitText.size()), SQLITE_TRANSIENT);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        Reminder r;
-        r.vehicleId = sqlite3_column_int64(st, 0);
-        r.make = text(st, 1);
-        r.registration = text(st, 2);
-        r.validUntil = QDate::fromString(text(st, 3).left(10), Qt::ISODate);
-        r.kind = QLatin1String(tables[sqlite3_column_int(st, 4)].kind);
-        if (!r.validUntil.isValid())
-            continue;
-        r.daysLeft = int(today.daysTo(r.validUntil));
-        out.push_back(std::move(r));
+        for (int kind = 0; kind < int(std::size(tables)); ++kind) {
+            // Numbers sort before text: a number here means no ISO date at all.
+            if (sqlite3_column_type(st, 3 + kind) != SQLITE_TEXT)
+                continue;
+            const auto *date = reinterpret_cast<const char *>(sqlite3_column_text(st, 3 + kind));
+            QByteArray fallback;
+            if (!startsWithDigit(date)) {
+                fallback = vehicles.scalar(newestDateQuery(tables[kind]), {sqlite3_column_int64(st, 0)})
+                               .toString()
+                               .toUtf8();
+                date = fallback.constData();
+            }
+            if (!startsWithDigit(date) || std::strncmp(date, limit.constData(), size_t(limit.size())) >= 0)
+                continue;
+            Reminder r;
+            r.validUntil = QDate::fromString(QString::fromLatin1(date).left(10), Qt::ISODate);
+            if (!r.validUntil.isValid())
+                continue;
+            r.vehicleId = sqlite3_column_int64(st, 0);
+            r.make = text(st, 1);
+            r.registration = text(st, 2);
+            r.kind = QLatin1String(tables[kind].kind);
+            r.daysLeft = int(today.daysTo(r.validUntil));
+            out.push_back(std::move(r));
+        }
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         fail(vehicles, QStringLiteral("Nie można odczytać terminów ubezpieczeń"));
+    // Soonest first; the same day in the order OC, AC, NW, vignette, then by vehicle.
+    const auto kindOrder = [](const QString &kind) {
+        for (int i = 0; i < int(std::size(tables)); ++i)
+            if (kind == QLatin1String(tables[i].kind))
+                return i;
+        return 0;
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const Reminder &a, const Reminder &b) {
+        if (a.validUntil != b.validUntil)
+            return a.validUntil < b.validUntil;
+        if (a.kind != b.kind)
+            return kindOrder(a.kind) < kindOrder(b.kind);
+        return std::tie(a.make, a.registration) < std::tie(b.make, b.registration);
+    });
     return out;
 }
 

@@ -22,8 +22,13 @@ struct Reminder
     int daysLeft = 0;     // negative: already expired
 };
 
-// Soonest first. Throws DataError when the file cannot be read.
+// Soonest first. Adds its indexes first (prepare). Throws DataError when the
+// file cannot be read.
 std::vector<Reminder> due(Connection &vehicles, const QDate &today);
+
+// Adds indexes of the program's own on (vehicle, date) to the four policy
+// tables, once per file, so that each vehicle's newest date is one seek.
+void prepare(Connection &vehicles);
 
 // "po terminie" for an expired policy, otherwise the number of days left.
 QString daysLeftText(int daysLeft);

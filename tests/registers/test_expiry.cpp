@@ -41,8 +41,9 @@ private slots:
         addPolicy("nw", "WAZNA", 2, day(10));
         addPolicy("oc", "WAZNADO", 2, day(29));
         addPolicy("wineta", "WAZNA", 2, day(30));
-        // Żuk: OC ends today; a vignette without a date.
+        // Żuk: OC ends today, behind a policy whose date is some text; a vignette without a date.
         addPolicy("oc", "WAZNADO", 3, day(0));
+        addPolicy("oc", "WAZNADO", 3, QStringLiteral("bezterminowo"));
         addPolicy("wineta", "WAZNA", 3, QVariant());
         // Policies of no stored vehicle.
         addPolicy("oc", "WAZNADO", 99, day(-1));
