@@ -3,7 +3,7 @@
 // (open first, then the check, in the same process):
 //  - the expiry reminder check at start-up (was it shown today; the due list)
 //    against opening the five vehicle datasets (adauta, adoc, adac, adnw, adwin);
-//    the first check on a file also builds its indexes and is printed apart;
+//    the first check on a file also builds its bookkeeping and is printed apart;
 //  - the search that reads Polish letters as plain ones ("swiadectwo" finding
 //    "Świadectwo"), against opening the documents dataset addok. Printed for the
 //    added pass alone and for the whole search (as typed, then folded).
@@ -213,7 +213,7 @@ int main(int argc, char **argv)
         makeFleet(dir, rows);
         makeCatalogue(dir, rows);
         std::vector<double> fleetRatio, foldedRatio, searchRatio, fleetOpen, searchOpen;
-        double firstCheck = -1; // the first check on a file builds its indexes
+        double firstCheck = -1; // the first check on a file builds its table, triggers and indexes
         for (int i = 0; i < samples; ++i) {
             for (const char *mode : {"--fleet", "--search"}) {
                 QProcess child;
@@ -242,7 +242,7 @@ int main(int argc, char **argv)
         std::printf("  opening the vehicle datasets: median %.1f ms; opening addok: median %.1f ms\n",
                     stats(fleetOpen).median, stats(searchOpen).median);
         print("reminder check / open vehicle datasets", rows, fleetRatio);
-        std::printf("  %-44s %8d rows: %.3fx (once per file)\n", "first check, building its indexes / open", rows,
+        std::printf("  %-44s %8d rows: %.3fx (once per file)\n", "first check on a file (builds its table) / open", rows,
                     firstCheck);
         print("folded pass / open addok", rows, foldedRatio);
         print("whole search (typed + folded) / open addok", rows, searchRatio);

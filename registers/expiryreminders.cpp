@@ -5,8 +5,6 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 #include <tuple>
 #include <sqlite3.h>
 
@@ -30,27 +28,74 @@ const PolicyTable tables[] = {
 
 const char *const reminderTable = "przypomnienia";
 const char *const reminderKey = "ubezpieczenia";
+// Each vehicle's newest date of each kind, kept up to date by triggers on the
+// four policy tables, so that the check reads only the policies that are due.
+const char *const newestTable = "przypomnienia_terminy";
 
-// Each vehicle with the latest value of each of its four kinds of policy; with
-// the index on (IDAUTA, date) each is one seek, not a scan.
-QString newestQuery()
+// The newest ISO date (text beginning with a digit) of one vehicle's policies in a table.
+QString newestOf(const PolicyTable &t, const char *vehicle)
 {
-    QStringList columns{QStringLiteral("a.id"), QStringLiteral("a.MARKA"), QStringLiteral("a.NRREJ")};
+    return QStringLiteral("(SELECT MAX(%1) FROM %2 WHERE IDAUTA = %3 AND %1 >= '0' AND %1 < ':')")
+        .arg(QLatin1String(t.validUntil), QLatin1String(t.table), QLatin1String(vehicle));
+}
+
+QString refresh(const PolicyTable &t, const char *vehicle)
+{
+    return QStringLiteral("INSERT OR REPLACE INTO %1 (IDAUTA, rodzaj, waznado) SELECT %2, '%3', %4 WHERE %2 IS NOT NULL;")
+        .arg(QLatin1String(newestTable), QLatin1String(vehicle), QLatin1String(t.kind), newestOf(t, vehicle));
+}
+
+QString triggerName(const PolicyTable &t, const char *event)
+{
+    return QStringLiteral("przypomnienia_%1_%2").arg(QLatin1String(t.table), QLatin1String(event));
+}
+
+QString indexName(const char *table) { return QStringLiteral("przypomnienia_%1").arg(QLatin1String(table)); }
+
+// Every schema object the check relies on, by name.
+QStringList ownObjects()
+{
+    QStringList names{QLatin1String(newestTable), QStringLiteral("przypomnienia_terminy_data"), indexName("auta")};
     for (const PolicyTable &t : tables)
-        columns << QStringLiteral("(SELECT MAX(%1) FROM %2 WHERE IDAUTA = a.id)")
-                       .arg(QLatin1String(t.validUntil), QLatin1String(t.table));
-    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM auta a");
+        names << indexName(t.table) << triggerName(t, "ins") << triggerName(t, "upd") << triggerName(t, "del");
+    return names;
 }
 
-// The latest value of one vehicle's policies that begins with a digit, for the
-// rare vehicle whose latest value is some other text.
-QString newestDateQuery(const PolicyTable &t)
+// Drops whatever is left of the objects and creates them all, filled from the policies as they are.
+void rebuild(Connection &c)
 {
-    return QStringLiteral("SELECT MAX(%1) FROM %2 WHERE IDAUTA = ? AND %1 >= '0' AND %1 < ':'")
-        .arg(QLatin1String(t.validUntil), QLatin1String(t.table));
+    QString sql;
+    for (const PolicyTable &t : tables)
+        for (const char *event : {"ins", "upd", "del"})
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS %1;").arg(triggerName(t, event));
+    sql += QStringLiteral("DROP TABLE IF EXISTS %1;"
+                          "CREATE TABLE %1 (IDAUTA INTEGER, rodzaj TEXT, waznado TEXT, PRIMARY KEY (IDAUTA, rodzaj));"
+                          "CREATE INDEX przypomnienia_terminy_data ON %1 (waznado);"
+                          "CREATE INDEX IF NOT EXISTS %2 ON auta (id);")
+               .arg(QLatin1String(newestTable), indexName("auta"));
+    for (const PolicyTable &t : tables) {
+        const QString table = QLatin1String(t.table);
+        sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (IDAUTA, %3);")
+                   .arg(indexName(t.table), table, QLatin1String(t.validUntil));
+        sql += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END;")
+                   .arg(triggerName(t, "ins"), table, refresh(t, "NEW.IDAUTA"));
+        sql += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN %3 %4 END;")
+                   .arg(triggerName(t, "upd"), table, refresh(t, "OLD.IDAUTA"), refresh(t, "NEW.IDAUTA"));
+        sql += QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END;")
+                   .arg(triggerName(t, "del"), table, refresh(t, "OLD.IDAUTA"));
+        sql += QStringLiteral("INSERT INTO %1 (IDAUTA, rodzaj, waznado) SELECT IDAUTA, '%2', MAX(%3) FROM %4 "
+                              "WHERE IDAUTA IS NOT NULL AND %3 >= '0' AND %3 < ':' GROUP BY IDAUTA;")
+                   .arg(QLatin1String(newestTable), QLatin1String(t.kind), QLatin1String(t.validUntil), table);
+    }
+    c.exec(QStringLiteral("SAVEPOINT przypomnienia"));
+    try {
+        c.exec(sql);
+    } catch (...) {
+        c.exec(QStringLiteral("ROLLBACK TO przypomnienia; RELEASE przypomnienia"));
+        throw;
+    }
+    c.exec(QStringLiteral("RELEASE przypomnienia"));
 }
-
-bool startsWithDigit(const char *text) { return text && *text >= '0' && *text <= '9'; }
 
 QString text(sqlite3_stmt *st, int column)
 {
@@ -73,10 +118,14 @@ void ensureReminderTable(Connection &c)
 
 void prepare(Connection &vehicles)
 {
-    for (const PolicyTable &t : tables)
-        if (vehicles.tableExists(QLatin1String(t.table)))
-            vehicles.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2 ON %2 (IDAUTA, %3)")
-                              .arg(QLatin1String(reminderTable), QLatin1String(t.table), QLatin1String(t.validUntil)));
+    const QStringList names = ownObjects();
+    QStringList quoted;
+    for (const QString &n : names)
+        quoted << u'\'' + n + u'\'';
+    const int present = vehicles.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN (%1)")
+                                            .arg(quoted.join(u','))).toInt();
+    if (present != names.size())
+        rebuild(vehicles);
 }
 
 std::vector<Reminder> due(Connection &vehicles, const QDate &today)
@@ -92,41 +141,28 @@ std::vector<Reminder> due(Connection &vehicles, const QDate &today)
 
     prepare(vehicles);
 
-    // Fewer than 30 days left, as the policies page highlights them. ISO dates
-    // compare as text, so most vehicles are passed over without a conversion.
+    // Fewer than 30 days left, as the policies page highlights them.
     const QByteArray limit = today.addDays(30).toString(Qt::ISODate).toUtf8();
-
+    const QByteArray sql = QStringLiteral("SELECT s.IDAUTA, a.MARKA, a.NRREJ, s.rodzaj, s.waznado FROM %1 s "
+                                          "JOIN auta a ON a.id = s.IDAUTA WHERE s.waznado >= '0' AND s.waznado < ?1")
+                               .arg(QLatin1String(newestTable))
+                               .toUtf8();
     sqlite3_stmt *st = nullptr;
-    const QByteArray sql = newestQuery().toUtf8();
     if (sqlite3_prepare_v2(vehicles.handle(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
         fail(vehicles, QStringLiteral("Nie można odczytać terminów ubezpieczeń"));
+    sqlite3_bind_text(st, 1, limit.constData(), int(limit.size()), SQLITE_TRANSIENT);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int kind = 0; kind < int(std::size(tables)); ++kind) {
-            // Numbers sort before text: a number here means no ISO date at all.
-            if (sqlite3_column_type(st, 3 + kind) != SQLITE_TEXT)
-                continue;
-            const auto *date = reinterpret_cast<const char *>(sqlite3_column_text(st, 3 + kind));
-            QByteArray fallback;
-            if (!startsWithDigit(date)) {
-                fallback = vehicles.scalar(newestDateQuery(tables[kind]), {sqlite3_column_int64(st, 0)})
-                               .toString()
-                               .toUtf8();
-                date = fallback.constData();
-            }
-            if (!startsWithDigit(date) || std::strncmp(date, limit.constData(), size_t(limit.size())) >= 0)
-                continue;
-            Reminder r;
-            r.validUntil = QDate::fromString(QString::fromLatin1(date).left(10), Qt::ISODate);
-            if (!r.validUntil.isValid())
-                continue;
-            r.vehicleId = sqlite3_column_int64(st, 0);
-            r.make = text(st, 1);
-            r.registration = text(st, 2);
-            r.kind = QLatin1String(tables[kind].kind);
-            r.daysLeft = int(today.daysTo(r.validUntil));
-            out.push_back(std::move(r));
-        }
+        Reminder r;
+        r.validUntil = QDate::fromString(text(st, 4).left(10), Qt::ISODate);
+        if (!r.validUntil.isValid())
+            continue;
+        r.vehicleId = sqlite3_column_int64(st, 0);
+        r.make = text(st, 1);
+        r.registration = text(st, 2);
+        r.kind = text(st, 3);
+        r.daysLeft = int(today.daysTo(r.validUntil));
+        out.push_back(std::move(r));
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)

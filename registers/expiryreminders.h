@@ -22,12 +22,14 @@ struct Reminder
     int daysLeft = 0;     // negative: already expired
 };
 
-// Soonest first. Adds its indexes first (prepare). Throws DataError when the
-// file cannot be read.
+// Soonest first. Calls prepare() first. Throws DataError when the file cannot
+// be read or written.
 std::vector<Reminder> due(Connection &vehicles, const QDate &today);
 
-// Adds indexes of the program's own on (vehicle, date) to the four policy
-// tables, once per file, so that each vehicle's newest date is one seek.
+// Keeps each vehicle's newest date of each kind in a table of the program's own
+// ("przypomnienia_terminy"), maintained by triggers on the policy tables, so that
+// the check reads only what is due. Creates (or, when any part is missing,
+// re-creates) the table, its triggers and indexes in one step.
 void prepare(Connection &vehicles);
 
 // "po terminie" for an expired policy, otherwise the number of days left.

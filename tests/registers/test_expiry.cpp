@@ -71,6 +71,48 @@ private slots:
                                     "Opel WX 2 NW " + day(10) + " 10", "Opel WX 2 OC " + day(29) + " 29"}));
     }
 
+    void keepsUpWithEveryChangeOfThePolicies()
+    {
+        Connection &c = m_db->fdb.aDConnection4;
+        auto opelOc = [&] {
+            for (const expiryreminders::Reminder &r : expiryreminders::due(c, today))
+                if (r.vehicleId == 2 && r.kind == QLatin1String("OC"))
+                    return r.daysLeft;
+            return 1000;
+        };
+        QCOMPARE(opelOc(), 29);
+        // Renewed through the policies grid, as the user does it.
+        Dataset &oc = m_db->fdb.adoc;
+        oc.insert();
+        oc.setFieldValue(QStringLiteral("IDAUTA"), 2);
+        oc.setFieldValue(QStringLiteral("WAZNADO"), today.addDays(400));
+        oc.applyUpdates(-1);
+        QCOMPARE(opelOc(), 1000);
+        // The new policy's date corrected to an earlier one, back again, then the policy deleted.
+        oc.edit();
+        oc.setFieldValue(QStringLiteral("WAZNADO"), today.addDays(20));
+        oc.applyUpdates(-1);
+        QCOMPARE(opelOc(), 29);
+        oc.edit();
+        oc.setFieldValue(QStringLiteral("WAZNADO"), today.addDays(400));
+        oc.applyUpdates(-1);
+        QCOMPARE(opelOc(), 1000);
+        oc.deleteRow();
+        oc.applyUpdates(-1);
+        QCOMPARE(opelOc(), 29);
+        // A policy moved to another vehicle leaves the first one.
+        c.exec(QStringLiteral("UPDATE oc SET IDAUTA = 4 WHERE IDAUTA = 2"));
+        QCOMPARE(opelOc(), 1000);
+        QCOMPARE(int(expiryreminders::due(c, today).size()), 4);
+
+        // A part of the bookkeeping lost is rebuilt from the policies.
+        c.exec(QStringLiteral("DROP TRIGGER przypomnienia_oc_ins"));
+        c.exec(QStringLiteral("INSERT INTO oc (IDAUTA, WAZNADO) VALUES (2, ?)"), {day(1)});
+        QCOMPARE(opelOc(), 1);
+        c.exec(QStringLiteral("INSERT INTO oc (IDAUTA, WAZNADO) VALUES (2, ?)"), {day(2)});
+        QCOMPARE(opelOc(), 2);
+    }
+
     void nothingDueOnAnEmptyFleet()
     {
         m_db->fdb.aDConnection4.exec(QStringLiteral("DELETE FROM auta"));
