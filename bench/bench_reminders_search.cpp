@@ -6,7 +6,8 @@
 //    the first check on a file also builds its bookkeeping and is printed apart;
 //  - the search that reads Polish letters as plain ones ("swiadectwo" finding
 //    "Świadectwo"), against opening the documents dataset addok. Printed for the
-//    added pass alone and for the whole search (as typed, then folded).
+//    added pass alone and for the whole search (as typed, then folded), next to
+//    the dataset's own cost of any re-filter, the floor of the added pass.
 // Goal: each <= 0.1x. Prints median, min and max of the per-sample ratios.
 //
 //   bench_reminders_search [samples] [max rows]   drives the measurement
@@ -154,16 +155,15 @@ int searchSample(const QString &dir)
     fdb.addok.setFilterText(documentfilter::byPhraseIgnoringPolishLetters(phrase)); // as the search does
     const int folded = fdb.addok.recordCount();
     const double ignoring = msSince(t);
-    if (qEnvironmentVariableIsSet("BENCH_PHASES")) {
-        fdb.addok.setFilterText(documentfilter::byPhrase(phrase));
-        const double again = msSince(t);
-        fdb.addok.setFilterText(documentfilter::byPhraseIgnoringPolishLetters(phrase));
-        std::fprintf(stderr, "open %.1f typed %.1f folded %.1f typed again %.1f folded again %.1f ms\n", open,
-                     asTyped, ignoring, again, msSince(t));
-    }
+    // The dataset's own cost of re-filtering, the floor of any second pass.
+    fdb.addok.setFilterText(documentfilter::byPhrase(phrase));
+    const double again = msSince(t);
+    if (qEnvironmentVariableIsSet("BENCH_PHASES"))
+        std::fprintf(stderr, "search: open %.1f typed %.1f folded %.1f typed again %.1f ms\n", open, asTyped,
+                     ignoring, again);
     if (typed != 0 || folded == 0)
         std::fprintf(stderr, "unexpected rows: %d as typed, %d folded\n", typed, folded);
-    std::printf("%f %f %f %d\n", open, asTyped, ignoring, folded);
+    std::printf("%f %f %f %f %d\n", open, asTyped, ignoring, again, folded);
     return 0;
 }
 
@@ -178,11 +178,11 @@ Stats stats(std::vector<double> v)
     return {v[v.size() / 2], v.front(), v.back()};
 }
 
-void print(const char *what, int rows, const std::vector<double> &ratios)
+void print(const char *what, int rows, const std::vector<double> &ratios, bool goal = true)
 {
     const Stats s = stats(ratios);
-    std::printf("  %-44s %8d rows: median %.3fx  min %.3fx  max %.3fx  (goal <= 0.1x)\n", what, rows, s.median,
-                s.min, s.max);
+    std::printf("  %-48s %8d rows: median %.3fx  min %.3fx  max %.3fx%s\n", what, rows, s.median, s.min, s.max,
+                goal ? "  (goal <= 0.1x)" : "");
 }
 
 std::vector<double> numbers(const QByteArray &line)
@@ -212,7 +212,7 @@ int main(int argc, char **argv)
         QDir().mkpath(dir);
         makeFleet(dir, rows);
         makeCatalogue(dir, rows);
-        std::vector<double> fleetRatio, foldedRatio, searchRatio, fleetOpen, searchOpen;
+        std::vector<double> fleetRatio, foldedRatio, searchRatio, againRatio, fleetOpen, searchOpen;
         double firstCheck = -1; // the first check on a file builds its table, triggers and indexes
         for (int i = 0; i < samples; ++i) {
             for (const char *mode : {"--fleet", "--search"}) {
@@ -232,6 +232,7 @@ int main(int argc, char **argv)
                     searchOpen.push_back(n[0]);
                     foldedRatio.push_back(n[2] / n[0]);
                     searchRatio.push_back((n[1] + n[2]) / n[0]);
+                    againRatio.push_back(n[3] / n[0]);
                 }
             }
         }
@@ -242,10 +243,11 @@ int main(int argc, char **argv)
         std::printf("  opening the vehicle datasets: median %.1f ms; opening addok: median %.1f ms\n",
                     stats(fleetOpen).median, stats(searchOpen).median);
         print("reminder check / open vehicle datasets", rows, fleetRatio);
-        std::printf("  %-44s %8d rows: %.3fx (once per file)\n", "first check on a file (builds its table) / open", rows,
+        std::printf("  %-48s %8d rows: %.3fx (once per file)\n", "first check on a file (builds its table) / open", rows,
                     firstCheck);
         print("folded pass / open addok", rows, foldedRatio);
-        print("whole search (typed + folded) / open addok", rows, searchRatio);
+        print("whole search (typed + folded) / open addok", rows, searchRatio, false);
+        print("floor: a re-filter as typed / open addok", rows, againRatio, false);
     }
     return 0;
 }

@@ -186,6 +186,10 @@ bool FilterExpression::matches(const QVariant &value) const
 bool FilterExpression::matchesMapped(const QString &mapped) const
 {
     if (m_kind == Kind::FoldedLike) {
+        // The search's own shape compares letter by letter without building the folded text.
+        if (m_shape == Shape::Contains)
+            if (const std::optional<bool> found = polishletters::foldedContains(mapped, m_literal))
+                return *found;
         // One buffer per thread: folding a row allocates nothing once it has grown.
         thread_local QString folded;
         if (polishletters::foldInto(mapped, folded))

@@ -66,6 +66,42 @@ bool foldInto(QStringView text, QString &out)
     return true;
 }
 
+std::optional<bool> foldedContains(QStringView text, QStringView folded)
+{
+    const qsizetype n = text.size(), m = folded.size();
+    if (m == 0)
+        return true;
+    const char16_t first = folded[0].unicode();
+    const auto plainOf = [](char16_t c) -> char16_t {
+        if (c < 0x00D3)
+            return c;
+        const char16_t p = plain(c);
+        return p ? p : c;
+    };
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (combining(c))
+            return std::nullopt;
+        if (plainOf(c) != first)
+            continue;
+        qsizetype j = 1;
+        for (; j < m; ++j) {
+            const char16_t d = text[i + j].unicode();
+            if (combining(d))
+                return std::nullopt;
+            if (plainOf(d) != folded[j].unicode())
+                break;
+        }
+        if (j == m)
+            return true;
+    }
+    // Combining accents in the tail the loop did not reach would only shorten the text.
+    for (qsizetype i = std::max<qsizetype>(0, n - m + 1); i < n; ++i)
+        if (combining(text[i].unicode()))
+            return std::nullopt;
+    return false;
+}
+
 QString fold(QStringView text)
 {
     QString out;

@@ -105,6 +105,9 @@ void TestFilterExpression::matches_data()
     QTest::newRow("fold: plain phrase finds Polish capitals") << "fold(nazwa) like '%zolw%'" << QVariant(QStringLiteral("ŻÓŁW.doc")) << true;
     QTest::newRow("fold: every Polish letter") << "fold(nazwa) like 'acelnoszz'" << QVariant(QStringLiteral("ĄĆĘŁŃÓŚŹŻ")) << true;
     QTest::newRow("fold: decomposed accents") << "fold(nazwa) like 'zolw'" << QVariant(QString::fromUtf8("Z\xcc\x87o\xcc\x81lw")) << true;
+    QTest::newRow("fold: decomposed accents inside") << "fold(nazwa) like '%zolw%'" << QVariant(QString::fromUtf8("Stary Z\xcc\x87o\xcc\x81lw.doc")) << true;
+    QTest::newRow("fold: decomposed accent after a miss") << "fold(nazwa) like '%zolwx%'" << QVariant(QString::fromUtf8("Zolw o\xcc\x81")) << false;
+    QTest::newRow("fold: match at the very end") << "fold(nazwa) like '%ąz%'" << QVariant(QStringLiteral("abcaż")) << true;
     QTest::newRow("fold: other letters stay") << "fold(nazwa) like 'cafe'" << QVariant(QStringLiteral("café")) << false;
     QTest::newRow("fold: wildcards keep meaning") << "fold(nazwa) like '%l_ce%'" << QVariant(QStringLiteral("na łące")) << true;
     QTest::newRow("fold: null never") << "fold(nazwa) like '%%'" << QVariant() << false;
