@@ -160,6 +160,14 @@ QByteArray GridExport::csv(const QTableView *view)
 
 QString GridExport::writeFile(const QString &path, const QByteArray &bytes)
 {
+    const QFileInfo target(path);
+    // The system's own reason is not in Polish; the usual ones are said here.
+    if (!target.absoluteDir().exists())
+        return QStringLiteral("Nie można zapisać pliku „%1”: nie ma folderu „%2”.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target.absolutePath()));
+    if (target.isDir())
+        return QStringLiteral("Nie można zapisać pliku „%1”: w tym miejscu jest folder o tej nazwie.")
+            .arg(QDir::toNativeSeparators(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Nie można utworzyć pliku „%1”: %2").arg(QDir::toNativeSeparators(path), file.errorString());
