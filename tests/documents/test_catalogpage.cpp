@@ -319,6 +319,7 @@ void TestCatalogPage::polishLettersNoteFollowsFilter()
     auto *note = m_page->findChild<QLabel *>(QStringLiteral("LabelPolishLetters"));
     QVERIFY(note);
     QVERIFY(!note->accessibleName().isEmpty());
+    QVERIFY(note->text().startsWith(QStringLiteral("Nie znalazłem dokładnie tej frazy – ")));
     QVERIFY(note->isHidden());
 
     documentfilter::apply(m_fdb->addok, documentfilter::byPhraseIgnoringPolishLetters(QStringLiteral("swiadectwo")));
