@@ -304,7 +304,7 @@ void Tgl::FormShow()
     // Expiring policies, in the editions that show the fleet, once this window is up.
     if (AdvToolBarPager1->isTabVisible(3))
         QTimer::singleShot(0, this, [this] {
-            ExpiryWindow::showIfDue(m_fdb->aDConnection4, [this](qint64 id) { vehiclesPage->editVehiclePolicies(id); }, this);
+            ExpiryWindow::showIfDue(*m_fdb, [this](qint64 id) { vehiclesPage->editVehiclePolicies(id); }, this);
         });
 }
 

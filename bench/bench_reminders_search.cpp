@@ -2,8 +2,8 @@
 // opening the datasets they read, measured in a fresh process per sample
 // (open first, then the check, in the same process):
 //  - the expiry reminder check at start-up (was it shown today; the due list)
-//    against opening the five vehicle datasets (adauta, adoc, adac, adnw, adwin);
-//    the first check on a file also builds its bookkeeping and is printed apart;
+//    against opening the five vehicle datasets (adauta, adoc, adac, adnw, adwin),
+//    whose rows the check reads in memory;
 //  - the search that reads Polish letters as plain ones ("swiadectwo" finding
 //    "Świadectwo"), against opening the documents dataset addok. Printed for the
 //    added pass alone and for the whole search (as typed, then folded), next to
@@ -128,12 +128,9 @@ int fleetSample(const QString &dir)
     std::size_t due = 0;
     if (!expiryreminders::shownOn(fdb.aDConnection4, today)) {
         const double shown = msSince(t);
-        expiryreminders::prepare(fdb.aDConnection4);
-        const double prepared = msSince(t);
-        due = expiryreminders::due(fdb.aDConnection4, today).size();
+        due = expiryreminders::due(fdb, today).size();
         if (qEnvironmentVariableIsSet("BENCH_PHASES"))
-            std::fprintf(stderr, "fleet: open %.1f shownOn %.1f prepare %.1f due %.1f ms\n", open, shown, prepared,
-                         t.nsecsElapsed() / 1e6);
+            std::fprintf(stderr, "fleet: open %.1f shownOn %.1f due %.1f ms\n", open, shown, t.nsecsElapsed() / 1e6);
     }
     const double check = checkTimer.nsecsElapsed() / 1e6;
     benchmark::DoNotOptimize(due);
@@ -213,7 +210,6 @@ int main(int argc, char **argv)
         makeFleet(dir, rows);
         makeCatalogue(dir, rows);
         std::vector<double> fleetRatio, foldedRatio, searchRatio, againRatio, fleetOpen, searchOpen;
-        double firstCheck = -1; // the first check on a file builds its table, triggers and indexes
         for (int i = 0; i < samples; ++i) {
             for (const char *mode : {"--fleet", "--search"}) {
                 QProcess child;
@@ -223,9 +219,7 @@ int main(int argc, char **argv)
                 const std::vector<double> n = numbers(child.readAllStandardOutput());
                 if (n.size() < 3)
                     continue;
-                if (mode[2] == 'f' && firstCheck < 0) {
-                    firstCheck = n[1] / n[0];
-                } else if (mode[2] == 'f') {
+                if (mode[2] == 'f') {
                     fleetOpen.push_back(n[0]);
                     fleetRatio.push_back(n[1] / n[0]);
                 } else {
@@ -243,8 +237,6 @@ int main(int argc, char **argv)
         std::printf("  opening the vehicle datasets: median %.1f ms; opening addok: median %.1f ms\n",
                     stats(fleetOpen).median, stats(searchOpen).median);
         print("reminder check / open vehicle datasets", rows, fleetRatio);
-        std::printf("  %-48s %8d rows: %.3fx (once per file)\n", "first check on a file (builds its table) / open", rows,
-                    firstCheck);
         print("folded pass / open addok", rows, foldedRatio);
         print("whole search (typed + folded) / open addok", rows, searchRatio, false);
         print("floor: a re-filter as typed / open addok", rows, againRatio, false);

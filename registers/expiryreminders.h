@@ -5,11 +5,12 @@
 #include <vector>
 
 class Connection;
+class Tfdb;
 
 // Which OC, AC, NW and vignette policies of the fleet have run out or run out
-// within 30 days, read from the vehicles database file. For each vehicle and
-// kind only the policy valid longest counts: a renewed policy hides the one it
-// replaced. Policies tied to no stored vehicle, or without a date, are left out.
+// within 30 days. For each vehicle and kind only the policy valid longest
+// counts: a renewed policy hides the one it replaced. Policies tied to no
+// vehicle of the list, or without a date, are left out.
 namespace expiryreminders {
 
 struct Reminder
@@ -22,21 +23,17 @@ struct Reminder
     int daysLeft = 0;     // negative: already expired
 };
 
-// Soonest first. Calls prepare() first. Throws DataError when the file cannot
-// be read or written.
-std::vector<Reminder> due(Connection &vehicles, const QDate &today);
-
-// Keeps each vehicle's newest date of each kind in a table of the program's own
-// ("przypomnienia_terminy"), maintained by triggers on the policy tables, so that
-// the check reads only what is due. Creates (or, when any part is missing,
-// re-creates) the table, its triggers and indexes in one step.
-void prepare(Connection &vehicles);
+// Soonest first. Reads the vehicle and policy datasets as they are held in
+// memory (adauta, adoc, adac, adnw, adwin), whatever their filters, in one pass
+// each; a closed dataset counts as empty. Writes nothing.
+std::vector<Reminder> due(const Tfdb &fdb, const QDate &today);
 
 // "po terminie" for an expired policy, otherwise the number of days left.
 QString daysLeftText(int daysLeft);
 
 // The day the reminders were last shown is kept in the vehicles file, in a
-// table of the program's own, so that they appear at most once a day.
+// table of the program's own ("przypomnienia"), so that they appear at most
+// once a day. Throws DataError when the file cannot be read or written.
 bool shownOn(Connection &vehicles, const QDate &day);
 void markShown(Connection &vehicles, const QDate &day);
 

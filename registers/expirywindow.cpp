@@ -1,5 +1,6 @@
 #include "registers/expirywindow.h"
 
+#include "data/tfdb.h"
 #include "registers/expiryreminders.h"
 
 #include <QHBoxLayout>
@@ -22,8 +23,8 @@ QTableWidgetItem *cell(const QString &text)
 
 } // namespace
 
-ExpiryWindow::ExpiryWindow(Connection &vehicles, OpenVehicle openVehicle, const QDate &today, QWidget *parent)
-    : QDialog(parent), m_vehicles(vehicles), m_openVehicle(std::move(openVehicle)), m_today(today)
+ExpiryWindow::ExpiryWindow(Tfdb &fdb, OpenVehicle openVehicle, const QDate &today, QWidget *parent)
+    : QDialog(parent), m_fdb(fdb), m_openVehicle(std::move(openVehicle)), m_today(today)
 {
     setObjectName(QStringLiteral("ExpiryWindow"));
     setWindowTitle(QStringLiteral("Kończące się ubezpieczenia i winiety"));
@@ -71,24 +72,24 @@ ExpiryWindow::ExpiryWindow(Connection &vehicles, OpenVehicle openVehicle, const 
     refresh();
 }
 
-ExpiryWindow *ExpiryWindow::showIfDue(Connection &vehicles, OpenVehicle openVehicle, QWidget *parent,
+ExpiryWindow *ExpiryWindow::showIfDue(Tfdb &fdb, OpenVehicle openVehicle, QWidget *parent,
                                       const QDate &today)
 {
-    if (expiryreminders::shownOn(vehicles, today))
+    if (expiryreminders::shownOn(fdb.aDConnection4, today))
         return nullptr;
-    auto *window = new ExpiryWindow(vehicles, std::move(openVehicle), today, parent);
+    auto *window = new ExpiryWindow(fdb, std::move(openVehicle), today, parent);
     if (window->List->rowCount() == 0) {
         delete window;
         return nullptr;
     }
     window->show();
-    expiryreminders::markShown(vehicles, today);
+    expiryreminders::markShown(fdb.aDConnection4, today);
     return window;
 }
 
 void ExpiryWindow::refresh()
 {
-    const std::vector<expiryreminders::Reminder> due = expiryreminders::due(m_vehicles, m_today);
+    const std::vector<expiryreminders::Reminder> due = expiryreminders::due(m_fdb, m_today);
     List->setRowCount(0);
     List->setRowCount(int(due.size()));
     int row = 0;

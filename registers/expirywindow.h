@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <functional>
 
-class Connection;
+class Tfdb;
 class QPushButton;
 class QTableWidget;
 
@@ -19,11 +19,11 @@ public:
     // Opens the vehicle dialog for a vehicle id, modally.
     using OpenVehicle = std::function<void(qint64 vehicleId)>;
 
-    ExpiryWindow(Connection &vehicles, OpenVehicle openVehicle, const QDate &today, QWidget *parent = nullptr);
+    ExpiryWindow(Tfdb &fdb, OpenVehicle openVehicle, const QDate &today, QWidget *parent = nullptr);
 
     // Shows the window when anything is due and it was not shown on `today`
     // yet, and remembers the day. Returns the window shown, or nullptr.
-    static ExpiryWindow *showIfDue(Connection &vehicles, OpenVehicle openVehicle, QWidget *parent,
+    static ExpiryWindow *showIfDue(Tfdb &fdb, OpenVehicle openVehicle, QWidget *parent,
                                    const QDate &today = QDate::currentDate());
 
     QTableWidget *List = nullptr;
@@ -35,7 +35,7 @@ public slots:
     void PokazClick();
 
 private:
-    Connection &m_vehicles;
+    Tfdb &m_fdb;
     OpenVehicle m_openVehicle;
     QDate m_today;
 };

@@ -48,11 +48,7 @@ private slots:
         // Policies of no stored vehicle.
         addPolicy("oc", "WAZNADO", 99, day(-1));
         addPolicy("nw", "WAZNA", QVariant(), day(-1));
-        // The datasets read the file as it is now.
-        for (Dataset *d : {&m_db->fdb.adauta, &m_db->fdb.adoc, &m_db->fdb.adac, &m_db->fdb.adnw, &m_db->fdb.adwin}) {
-            d->close();
-            d->open();
-        }
+        reopen();
     }
     void cleanup()
     {
@@ -60,10 +56,25 @@ private slots:
         m_dir.reset();
     }
 
+    void listsDuePoliciesSoonestFirst_data()
+    {
+        QTest::addColumn<qint64>("idFactor");
+        QTest::newRow("ids from the counter") << qint64(1);
+        QTest::newRow("ids far apart") << qint64(1000000007);
+    }
+
     void listsDuePoliciesSoonestFirst()
     {
+        QFETCH(qint64, idFactor);
+        if (idFactor != 1) {
+            Connection &c = m_db->fdb.aDConnection4;
+            c.exec(QStringLiteral("UPDATE auta SET id = id * ?"), {idFactor});
+            for (const char *table : {"oc", "ac", "nw", "wineta"})
+                c.exec(QStringLiteral("UPDATE %1 SET IDAUTA = IDAUTA * ?").arg(QLatin1String(table)), {idFactor});
+            reopen();
+        }
         QStringList rows;
-        for (const expiryreminders::Reminder &r : expiryreminders::due(m_db->fdb.aDConnection4, today))
+        for (const expiryreminders::Reminder &r : expiryreminders::due(m_db->fdb, today))
             rows << QStringLiteral("%1 %2 %3 %4 %5").arg(r.make, r.registration, r.kind,
                                                           r.validUntil.toString(Qt::ISODate),
                                                           expiryreminders::daysLeftText(r.daysLeft));
@@ -73,9 +84,8 @@ private slots:
 
     void keepsUpWithEveryChangeOfThePolicies()
     {
-        Connection &c = m_db->fdb.aDConnection4;
         auto opelOc = [&] {
-            for (const expiryreminders::Reminder &r : expiryreminders::due(c, today))
+            for (const expiryreminders::Reminder &r : expiryreminders::due(m_db->fdb, today))
                 if (r.vehicleId == 2 && r.kind == QLatin1String("OC"))
                     return r.daysLeft;
             return 1000;
@@ -101,29 +111,39 @@ private slots:
         oc.applyUpdates(-1);
         QCOMPARE(opelOc(), 29);
         // A policy moved to another vehicle leaves the first one.
-        c.exec(QStringLiteral("UPDATE oc SET IDAUTA = 4 WHERE IDAUTA = 2"));
+        for (int row = 0; row < oc.recordCount(); ++row) {
+            oc.setRecNo(row);
+            if (oc.fieldValue(QStringLiteral("IDAUTA")).toLongLong() == 2) {
+                oc.edit();
+                oc.setFieldValue(QStringLiteral("IDAUTA"), 4);
+            }
+        }
+        oc.applyUpdates(-1);
         QCOMPARE(opelOc(), 1000);
-        QCOMPARE(int(expiryreminders::due(c, today).size()), 4);
-
-        // A part of the bookkeeping lost is rebuilt from the policies.
-        c.exec(QStringLiteral("DROP TRIGGER przypomnienia_oc_ins"));
-        c.exec(QStringLiteral("INSERT INTO oc (IDAUTA, WAZNADO) VALUES (2, ?)"), {day(1)});
-        QCOMPARE(opelOc(), 1);
-        c.exec(QStringLiteral("INSERT INTO oc (IDAUTA, WAZNADO) VALUES (2, ?)"), {day(2)});
-        QCOMPARE(opelOc(), 2);
+        QCOMPARE(int(expiryreminders::due(m_db->fdb, today).size()), 4);
     }
 
     void nothingDueOnAnEmptyFleet()
     {
         m_db->fdb.aDConnection4.exec(QStringLiteral("DELETE FROM auta"));
-        QVERIFY(expiryreminders::due(m_db->fdb.aDConnection4, today).empty());
-        QVERIFY(!ExpiryWindow::showIfDue(m_db->fdb.aDConnection4, {}, nullptr, today));
+        reopen();
+        QVERIFY(expiryreminders::due(m_db->fdb, today).empty());
+        QVERIFY(!ExpiryWindow::showIfDue(m_db->fdb, {}, nullptr, today));
     }
 
     void showsAtMostOnceADay()
     {
-        Connection &c = m_db->fdb.aDConnection4;
-        std::unique_ptr<ExpiryWindow> first(ExpiryWindow::showIfDue(c, {}, nullptr, today));
+        Tfdb &fdb = m_db->fdb;
+        auto schema = [&] {
+            QStringList objects = m_db->vehiclesFile(QStringLiteral(
+                "SELECT group_concat(type || ' ' || name, ',') FROM sqlite_master WHERE name NOT LIKE 'sqlite%'"))
+                                      .toString().split(u',');
+            objects.sort();
+            return objects;
+        };
+        QStringList expected = schema() << QStringLiteral("table przypomnienia");
+        expected.sort();
+        std::unique_ptr<ExpiryWindow> first(ExpiryWindow::showIfDue(fdb, {}, nullptr, today));
         QVERIFY(first);
         QVERIFY(first->isVisible());
         QVERIFY(!first->isModal());
@@ -137,16 +157,17 @@ private slots:
                            static_cast<QWidget *>(first->Zamknij)})
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
 
-        QVERIFY(!ExpiryWindow::showIfDue(c, {}, nullptr, today));
-        // The day is kept in the vehicles file itself.
+        QVERIFY(!ExpiryWindow::showIfDue(fdb, {}, nullptr, today));
+        // The day is kept in the vehicles file itself, in the one table the check adds to it.
         QCOMPARE(m_db->vehiclesFile(QStringLiteral("SELECT dzien FROM przypomnienia")).toString(), day(0));
-        std::unique_ptr<ExpiryWindow> next(ExpiryWindow::showIfDue(c, {}, nullptr, today.addDays(1)));
+        QCOMPARE(schema(), expected);
+        std::unique_ptr<ExpiryWindow> next(ExpiryWindow::showIfDue(fdb, {}, nullptr, today.addDays(1)));
         QVERIFY(next);
     }
 
     void zamknijCloses()
     {
-        auto *window = ExpiryWindow::showIfDue(m_db->fdb.aDConnection4, {}, nullptr, today);
+        auto *window = ExpiryWindow::showIfDue(m_db->fdb, {}, nullptr, today);
         QVERIFY(window);
         QPointer<ExpiryWindow> alive(window);
         QTest::mouseClick(window->Zamknij, Qt::LeftButton);
@@ -157,7 +178,7 @@ private slots:
     {
         Tdauta dauta(m_db->fdb);
         VehiclesPage page(m_db->fdb, dauta);
-        ExpiryWindow window(m_db->fdb.aDConnection4,
+        ExpiryWindow window(m_db->fdb,
                             [&](qint64 id) { page.editVehiclePolicies(id); }, today);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.show();
@@ -171,7 +192,11 @@ private slots:
                 shownPage = pager->tabText(pager->currentIndex());
             shownVehicle = m_db->fdb.adauta.fieldValue(QStringLiteral("id")).toLongLong();
             // The user renews the NW meanwhile.
-            m_db->fdb.aDConnection4.exec(QStringLiteral("INSERT INTO nw (IDAUTA, WAZNA) VALUES (2, ?)"), {day(365)});
+            Dataset &nw = m_db->fdb.adnw;
+            nw.insert();
+            nw.setFieldValue(QStringLiteral("IDAUTA"), 2);
+            nw.setFieldValue(QStringLiteral("WAZNA"), today.addDays(365));
+            nw.applyUpdates(-1);
             if (auto *cancel = modal->findChild<QPushButton *>(QStringLiteral("AdvGlowButton26")))
                 QTest::mouseClick(cancel, Qt::LeftButton);
             else
@@ -181,6 +206,8 @@ private slots:
 
         QCOMPARE(shownVehicle, qint64(2));
         QCOMPARE(shownPage, QStringLiteral("Ubezpieczenia/Winiety"));
+        // The policy lists still show the Opel's alone; the others' policies count all the same.
+        QVERIFY(m_db->fdb.adoc.filtered());
         QCOMPARE(window.List->rowCount(), 3);
         QVERIFY(window.isVisible());
     }
@@ -189,7 +216,7 @@ private slots:
     {
         Tdauta dauta(m_db->fdb);
         VehiclesPage page(m_db->fdb, dauta);
-        ExpiryWindow window(m_db->fdb.aDConnection4,
+        ExpiryWindow window(m_db->fdb,
                             [&](qint64 id) { page.editVehiclePolicies(id); }, today);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.show();
@@ -205,6 +232,15 @@ private slots:
     }
 
 private:
+    // The datasets read the file as it is now.
+    void reopen()
+    {
+        for (Dataset *d : {&m_db->fdb.adauta, &m_db->fdb.adoc, &m_db->fdb.adac, &m_db->fdb.adnw, &m_db->fdb.adwin}) {
+            d->close();
+            d->open();
+        }
+    }
+
     void addPolicy(const char *table, const char *column, const QVariant &vehicle, const QVariant &validUntil)
     {
         m_db->fdb.aDConnection4.exec(QStringLiteral("INSERT INTO %1 (IDAUTA, %2) VALUES (?, ?)")
