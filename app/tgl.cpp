@@ -23,6 +23,7 @@
 #include "platform/desktop.h"
 #include "registers/contractorspage.h"
 #include "registers/employeespage.h"
+#include "registers/expirywindow.h"
 #include "registers/personnelpage.h"
 #include "registers/vehiclespage.h"
 
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using ribbonicons::Glyph;
@@ -325,6 +327,12 @@ void Tgl::FormShow()
     // The tree file alone is looked up in the current directory.
     if (QFileInfo::exists(profile.treeFile))
         catalogPage->loadCategoryTree(profile.treeFile);
+
+    // Expiring policies, in the editions that show the fleet, once this window is up.
+    if (AdvToolBarPager1->isTabVisible(3))
+        QTimer::singleShot(0, this, [this] {
+            ExpiryWindow::showIfDue(*m_fdb, [this](qint64 id) { vehiclesPage->editVehiclePolicies(id); }, this);
+        });
 }
 
 void Tgl::dodajid()

@@ -694,6 +694,13 @@ bool Dataset::isRowFailed(int visibleRow) const
     return m_visible[size_t(visibleRow)]->failed;
 }
 
+void Dataset::forEachRow(const std::function<void(const QVariant *values)> &visit) const
+{
+    for (const auto &row : m_rows)
+        if (row->change != DeleteChange)
+            visit(row->values.constData());
+}
+
 void Dataset::requireOpen(const char *operation) const
 {
     if (!isOpen())

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,6 +78,11 @@ public:
     QString declaredType(int column) const;
     QVariant value(int visibleRow, int column) const;
     bool isRowFailed(int visibleRow) const;
+
+    // Every row held, whatever the filter (rows deleted but not yet written
+    // excluded), in read order: values[c] is column c. For readers that need the
+    // whole table in one pass without disturbing the current row or the views.
+    void forEachRow(const std::function<void(const QVariant *values)> &visit) const;
 
 signals:
     void opened();

@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/datecelldelegate.h"
 #include "data/datasource.h"
+#include "data/gridexport.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -33,6 +34,7 @@ DBGrid::DBGrid(DataSource *source, QList<DatasetModel::Column> columns, QWidget 
             emit gridClicked();
     });
     followDataset();
+    GridExport::install(this); // "Kopiuj" and "Zapisz jako CSV…" in the context menu
 }
 
 void DBGrid::setCellEditing(bool on)

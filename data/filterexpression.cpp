@@ -1,6 +1,7 @@
 #include "data/filterexpression.h"
 
 #include "data/dataerror.h"
+#include "data/polishletters.h"
 
 #include <QDate>
 
@@ -104,6 +105,8 @@ FilterExpression FilterExpression::parse(const QString &text)
         f.m_kind = Kind::UpperLike;
     else if (first.compare(QLatin1String("lower"), Qt::CaseInsensitive) == 0)
         f.m_kind = Kind::LowerLike;
+    else if (first.compare(QLatin1String("fold"), Qt::CaseInsensitive) == 0)
+        f.m_kind = Kind::FoldedLike;
     else
         invalid(text);
 
@@ -133,7 +136,7 @@ FilterExpression FilterExpression::parse(const QString &text)
         if (rest[i] == QLatin1Char('\'') && i + 1 < rest.size() && rest[i + 1] == QLatin1Char('\''))
             ++i;
     }
-    f.m_pattern = pattern;
+    f.m_pattern = f.m_kind == Kind::FoldedLike ? polishletters::fold(pattern) : pattern;
     f.classifyPattern();
     return f;
 }
@@ -182,11 +185,26 @@ bool FilterExpression::matches(const QVariant &value) const
 
 bool FilterExpression::matchesMapped(const QString &mapped) const
 {
+    if (m_kind == Kind::FoldedLike) {
+        // The search's own shape compares letter by letter without building the folded text.
+        if (m_shape == Shape::Contains)
+            if (const std::optional<bool> found = polishletters::foldedContains(mapped, m_literal))
+                return *found;
+        // One buffer per thread: folding a row allocates nothing once it has grown.
+        thread_local QString folded;
+        if (polishletters::foldInto(mapped, folded))
+            return matchesShape(folded);
+    }
+    return matchesShape(mapped);
+}
+
+bool FilterExpression::matchesShape(QStringView mapped) const
+{
     switch (m_shape) {
     case Shape::Contains:
-        return QStringView(mapped).contains(m_literal, Qt::CaseSensitive);
+        return mapped.contains(m_literal, Qt::CaseSensitive);
     case Shape::Prefix:
-        return QStringView(mapped).startsWith(m_literal, Qt::CaseSensitive);
+        return mapped.startsWith(m_literal, Qt::CaseSensitive);
     case Shape::Exact:
         return mapped == m_literal;
     case Shape::General:

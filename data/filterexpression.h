@@ -10,14 +10,17 @@
 //   <column>=<integer>                  e.g. idprac=12, id=7
 //   upper(<column>) like '<pattern>'    e.g. upper(patch) like 'PIT%'
 //   lower(<column>) like '<pattern>'    e.g. LOWER(nazwa) like '%umowa%'
+//   fold(<column>) like '<pattern>'     e.g. FOLD(nazwa) like '%zolw%'
 // Inside the quoted pattern a doubled quote stands for one quote character;
 // '%' matches any run of characters and '_' exactly one; every other character
 // matches itself, case-sensitively. upper/lower use full Unicode case mapping.
+// fold() is lower() with the Polish letters then read as plain ones (ż as z,
+// ł as l, ...), for searches typed without them; the pattern is folded alike.
 // A null column value makes the expression false.
 class FilterExpression
 {
 public:
-    enum class Kind { Equals, UpperLike, LowerLike };
+    enum class Kind { Equals, UpperLike, LowerLike, FoldedLike };
 
     // Throws DataError with a clear message for any other text.
     static FilterExpression parse(const QString &text);
@@ -29,10 +32,12 @@ public:
 
     // Evaluates against the column's value.
     bool matches(const QVariant &value) const;
-    // Evaluates against text that is already upper- or lower-cased as kind() asks.
+    // Evaluates against text that is already upper- or lower-cased as kind() asks
+    // (lower-cased for FoldedLike, which folds it here).
     bool matchesMapped(const QString &mapped) const;
 
 private:
+    bool matchesShape(QStringView mapped) const;
     // Patterns of the forms the program sets ('lit%', '%lit%') skip the general matcher.
     enum class Shape { General, Exact, Prefix, Contains };
     void classifyPattern();

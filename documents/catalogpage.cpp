@@ -109,9 +109,30 @@ void CatalogPage::buildGridColumn()
     DBGrid2->horizontalHeader()->resizeSection(0, 420);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
     connect(DBGrid2, &DBGrid::gridDoubleClicked, this, &CatalogPage::DBGrid2DblClick);
+
+    LabelPolishLetters = new QLabel(
+        QStringLiteral("Nie znalazłem dokładnie tej frazy – pokazuję wyniki bez uwzględnienia polskich liter "
+                       "(ą, ć, ę, ł, ń, ó, ś, ź, ż)."),
+        Panel9);
+    LabelPolishLetters->setObjectName(QStringLiteral("LabelPolishLetters"));
+    LabelPolishLetters->setAccessibleName(QStringLiteral("Wyniki bez uwzględnienia polskich liter"));
+    LabelPolishLetters->setStyleSheet(QStringLiteral("QLabel { background: #fff4c2; padding: 3px 6px; }"));
+    LabelPolishLetters->hide();
+    // Follows the list's filter, so whatever replaces the search also removes the note.
+    connect(&m_fdb.addok, &Dataset::rowsReset, this, &CatalogPage::updatePolishLettersNote);
+    connect(&m_fdb.addok, &Dataset::rowChanged, this, &CatalogPage::updatePolishLettersNote);
+
     auto *layout = new QVBoxLayout(Panel9);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(LabelPolishLetters);
     layout->addWidget(DBGrid2);
+}
+
+void CatalogPage::updatePolishLettersNote()
+{
+    const Dataset &addok = m_fdb.addok;
+    LabelPolishLetters->setVisible(addok.filtered() && documentfilter::ignoresPolishLetters(addok.filterText()));
 }
 
 QFrame *CatalogPage::buildSizeBar(const QString &panelName, const QString &sliderName,

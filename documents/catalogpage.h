@@ -35,6 +35,8 @@ public:
     QSplitter *Splitter1 = nullptr;
     QFrame *Panel9 = nullptr;
     DBGrid *DBGrid2 = nullptr;
+    // One line above the list while it shows a search that read Polish letters as plain ones.
+    QLabel *LabelPolishLetters = nullptr;
     QFrame *Panel10 = nullptr;
     QLabel *Label2 = nullptr;
     SlideSwitch *AdvSmoothSlider2 = nullptr;
@@ -56,6 +58,7 @@ protected:
 private:
     void buildTreeColumn();
     void buildGridColumn();
+    void updatePolishLettersNote();
     QFrame *buildSizeBar(const QString &panelName, const QString &sliderName,
                          const QString &buttonName, SlideSwitch **slider, QPushButton **button);
 

@@ -13,6 +13,11 @@ QString literal(const QString &text)
     return key;
 }
 
+QString foldedPrefix()
+{
+    return QStringLiteral("FOLD(nazwa) like '%");
+}
+
 }
 
 QString byCategory(const QString &category)
@@ -23,6 +28,16 @@ QString byCategory(const QString &category)
 QString byPhrase(const QString &phrase)
 {
     return QStringLiteral("LOWER(nazwa) like '%") + literal(phrase) + QStringLiteral("%'");
+}
+
+QString byPhraseIgnoringPolishLetters(const QString &phrase)
+{
+    return foldedPrefix() + literal(phrase) + QStringLiteral("%'");
+}
+
+bool ignoresPolishLetters(const QString &filterText)
+{
+    return filterText.startsWith(foldedPrefix());
 }
 
 void apply(Dataset &dataset, const QString &filterText)

@@ -13,6 +13,10 @@ namespace documentfilter {
 QString byCategory(const QString &category);
 // Rows whose file name contains the phrase.
 QString byPhrase(const QString &phrase);
+// The same, reading Polish letters as plain ones on both sides ("zolw" finds "Żółw").
+QString byPhraseIgnoringPolishLetters(const QString &phrase);
+// Whether a filter text is one made by byPhraseIgnoringPolishLetters.
+bool ignoresPolishLetters(const QString &filterText);
 
 // Replaces the dataset's filter: off, new text, on.
 void apply(Dataset &dataset, const QString &filterText);

@@ -12,7 +12,9 @@ class Tszukdok;
 namespace documentsearch {
 
 // Empties the dialog's edit box, shows the dialog modally and filters the
-// documents to the names that contain the phrase. Returns whether any row passes.
+// documents to the names that contain the phrase. A phrase without Polish
+// letters that finds nothing is tried again with the names' Polish letters read
+// as plain ones. Returns whether any row passes.
 bool runSearch(Tszukdok &dialog, Dataset &documents);
 
 // The information box for a search without result.

@@ -58,7 +58,7 @@ Tdauta::Tdauta(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     m_policies->setObjectName(QStringLiteral("AdvOfficePage4"));
 
     // Created once and never reset, so it reopens on the page last shown.
-    auto *pager = new QTabWidget;
+    auto *pager = m_pager = new QTabWidget;
     pager->setObjectName(QStringLiteral("AdvOfficePager1"));
     pager->addTab(generalPage(), QStringLiteral("Ogólne"));
     pager->addTab(technicalPage(), QStringLiteral("Dane techniczne"));
@@ -155,6 +155,11 @@ void Tdauta::showForCurrentVehicle()
 {
     m_policies->showVehicle(m_fdb.adauta.fieldValue(QStringLiteral("id")).toLongLong());
     exec();
+}
+
+void Tdauta::showPoliciesPage()
+{
+    m_pager->setCurrentWidget(m_policies);
 }
 
 void Tdauta::AdvGlowButton25Click()

@@ -3,6 +3,7 @@
 #include "registers/recorddialog.h"
 
 class PoliciesWidget;
+class QTabWidget;
 class Tfdb;
 
 // The vehicle dialog; it keeps the page last shown.
@@ -14,6 +15,8 @@ public:
 
     // Shows the dialog modally for adauta's current row, its policies included.
     void showForCurrentVehicle();
+    // Makes "Ubezpieczenia/Winiety" the page the dialog opens on.
+    void showPoliciesPage();
 
 public slots:
     void AdvGlowButton25Click(); // Ok
@@ -29,4 +32,5 @@ private:
 
     Tfdb &m_fdb;
     PoliciesWidget *m_policies = nullptr;
+    QTabWidget *m_pager = nullptr;
 };

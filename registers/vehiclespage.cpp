@@ -65,6 +65,22 @@ void VehiclesPage::AdvGlowButton41Click()
     m_fdb.adauta.applyUpdates(-1);
 }
 
+void VehiclesPage::editVehiclePolicies(qint64 vehicleId)
+{
+    Dataset &auta = m_fdb.adauta;
+    const int idColumn = auta.fieldIndex(QStringLiteral("id"));
+    for (int row = 0; row < auta.recordCount(); ++row) {
+        if (auta.value(row, idColumn).toLongLong() == vehicleId) {
+            auta.setRecNo(row);
+            auta.edit();
+            m_dauta.showPoliciesPage();
+            m_dauta.showForCurrentVehicle();
+            return;
+        }
+    }
+    QMessageBox::information(this, QString(), QStringLiteral("Tego pojazdu nie ma już na liście."));
+}
+
 bool VehiclesPage::listIsEmpty()
 {
     if (m_fdb.adauta.recordCount() >= 1)

@@ -13,6 +13,10 @@ class VehiclesPage : public QWidget
 public:
     VehiclesPage(Tfdb &fdb, Tdauta &dauta, QWidget *parent = nullptr);
 
+    // Edits the vehicle with this id in its dialog, opened on its policies page
+    // (the expiry reminders' "Pokaż"). Says so when the vehicle is gone.
+    void editVehiclePolicies(qint64 vehicleId);
+
 public slots:
     void AdvGlowButton40Click(); // add vehicle
     void AdvGlowButton42Click(); // edit vehicle

@@ -39,6 +39,7 @@ private slots:
     void badFilterLeavesDatasetUnchanged_data();
     void badFilterLeavesDatasetUnchanged();
     void postedRowThatNoLongerMatchesLeavesView();
+    void forEachRowSeesPastTheFilterButNotDeletedRows();
 
     void counterSeedsEmptyTableOnce();
     void counterAdvanceWritesFileAndNextTakeReadsIt();
@@ -404,6 +405,27 @@ void TestDataset::postedRowThatNoLongerMatchesLeavesView()
     QCOMPARE(m_ds->recordCount(), 2); // still matches: stays
     m_ds->setFiltered(false);
     QCOMPARE(m_ds->recordCount(), 4);
+}
+
+void TestDataset::forEachRowSeesPastTheFilterButNotDeletedRows()
+{
+    m_ds->open();
+    m_ds->setFilterText(QStringLiteral("idprac=1"));
+    m_ds->setFiltered(true);
+    m_ds->first();
+    m_ds->deleteRow(); // "a", pending
+    m_ds->insert();
+    m_ds->setFieldValue(QStringLiteral("kod"), QStringLiteral("d"));
+    m_ds->post();
+    const int current = m_ds->recNo();
+    QSignalSpy resets(m_ds.get(), &Dataset::rowsReset);
+
+    const int kod = m_ds->fieldIndex(QStringLiteral("kod"));
+    QStringList seen;
+    m_ds->forEachRow([&](const QVariant *values) { seen << values[kod].toString(); });
+    QCOMPARE(seen, (QStringList{"b", "c", "d"}));
+    QCOMPARE(m_ds->recNo(), current);
+    QCOMPARE(resets.count(), 0);
 }
 
 void TestDataset::counterSeedsEmptyTableOnce()

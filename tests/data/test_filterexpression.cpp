@@ -31,6 +31,7 @@ void TestFilterExpression::parsesTheProgramsForms_data()
     QTest::newRow("no blanks") << "lower(patch)LIKE'%a%'" << int(K::LowerLike) << "patch" << "%a%";
     QTest::newRow("lone quote is literal") << "LOWER(nazwa) like '%d'arc%'" << int(K::LowerLike) << "nazwa" << "%d'arc%";
     QTest::newRow("doubled quote") << "LOWER(nazwa) like '%d''arc%'" << int(K::LowerLike) << "nazwa" << "%d'arc%";
+    QTest::newRow("fold, pattern folded too") << "FOLD(nazwa) like '%żółw%'" << int(K::FoldedLike) << "nazwa" << "%zolw%";
     QTest::newRow("sql inside stays literal") << "LOWER(nazwa) like '%' or 1=1 --%'" << int(K::LowerLike)
                                               << "nazwa" << "%' or 1=1 --%";
 }
@@ -101,6 +102,15 @@ void TestFilterExpression::matches_data()
     QTest::newRow("exact") << "LOWER(nazwa) like 'abc'" << QVariant(QStringLiteral("ABC")) << true;
     QTest::newRow("suffix") << "LOWER(nazwa) like '%.doc'" << QVariant(QStringLiteral("A.DOC")) << true;
     QTest::newRow("number as text") << "LOWER(nazwa) like '1%'" << QVariant(qint64(15)) << true;
+    QTest::newRow("fold: plain phrase finds Polish capitals") << "fold(nazwa) like '%zolw%'" << QVariant(QStringLiteral("ŻÓŁW.doc")) << true;
+    QTest::newRow("fold: every Polish letter") << "fold(nazwa) like 'acelnoszz'" << QVariant(QStringLiteral("ĄĆĘŁŃÓŚŹŻ")) << true;
+    QTest::newRow("fold: decomposed accents") << "fold(nazwa) like 'zolw'" << QVariant(QString::fromUtf8("Z\xcc\x87o\xcc\x81lw")) << true;
+    QTest::newRow("fold: decomposed accents inside") << "fold(nazwa) like '%zolw%'" << QVariant(QString::fromUtf8("Stary Z\xcc\x87o\xcc\x81lw.doc")) << true;
+    QTest::newRow("fold: decomposed accent after a miss") << "fold(nazwa) like '%zolwx%'" << QVariant(QString::fromUtf8("Zolw o\xcc\x81")) << false;
+    QTest::newRow("fold: match at the very end") << "fold(nazwa) like '%ąz%'" << QVariant(QStringLiteral("abcaż")) << true;
+    QTest::newRow("fold: other letters stay") << "fold(nazwa) like 'cafe'" << QVariant(QStringLiteral("café")) << false;
+    QTest::newRow("fold: wildcards keep meaning") << "fold(nazwa) like '%l_ce%'" << QVariant(QStringLiteral("na łące")) << true;
+    QTest::newRow("fold: null never") << "fold(nazwa) like '%%'" << QVariant() << false;
 }
 
 void TestFilterExpression::matches()

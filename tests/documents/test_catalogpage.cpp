@@ -8,6 +8,7 @@
 #include "tests/common/testutil.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -109,6 +110,7 @@ private slots:
     void clickOutsideNodesReappliesSelected();
     void clickWithoutSelectionDoesNothing();
     void foldingKeepsFilter();
+    void polishLettersNoteFollowsFilter();
     void switchTogglesOnEveryClick_data();
     void switchTogglesOnEveryClick();
     void doubleClickOpensLocalCopy();
@@ -316,6 +318,26 @@ void TestCatalogPage::clickOutsideNodesReappliesSelected()
     QVERIFY(m_page->TreeView2->selectionModel()->isSelected(selected));
     if (where == QLatin1String("expandSign"))
         QVERIFY(m_page->TreeView2->isExpanded(przetargi));
+}
+
+void TestCatalogPage::polishLettersNoteFollowsFilter()
+{
+    auto *note = m_page->findChild<QLabel *>(QStringLiteral("LabelPolishLetters"));
+    QVERIFY(note);
+    QVERIFY(!note->accessibleName().isEmpty());
+    QVERIFY(note->text().startsWith(QStringLiteral("Nie znalazłem dokładnie tej frazy – ")));
+    QVERIFY(note->isHidden());
+
+    documentfilter::apply(m_fdb->addok, documentfilter::byPhraseIgnoringPolishLetters(QStringLiteral("swiadectwo")));
+    QCOMPARE(visibleNames(m_fdb->addok), QStringList{"Świadectwo pracy.doc"});
+    QVERIFY(note->isVisible());
+    QVERIFY(note->y() < m_page->DBGrid2->y());
+
+    // A category with the very same rows still removes the note.
+    loadDemoTree();
+    clickNode(QStringLiteral("Kadry/ŚWIADECTWA"));
+    QCOMPARE(visibleNames(m_fdb->addok), QStringList{"Świadectwo pracy.doc"});
+    QVERIFY(note->isHidden());
 }
 
 void TestCatalogPage::clickWithoutSelectionDoesNothing()

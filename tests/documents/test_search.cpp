@@ -45,6 +45,8 @@ private slots:
     void phraseFiltersNames_data();
     void phraseFiltersNames();
     void searchIgnoresCategoryFilter();
+    void plainPhraseFallsBackToIgnoringPolishLetters_data();
+    void plainPhraseFallsBackToIgnoringPolishLetters();
     void onlyOkClosesDialog();
     void nothingFoundMessage();
 
@@ -148,6 +150,43 @@ void TestSearch::searchIgnoresCategoryFilter()
     QCOMPARE(m_fdb->addok.recordCount(), 0);
     QVERIFY(search(QStringLiteral("roboty")));
     QCOMPARE(visibleNames(m_fdb->addok), (QStringList{"Roboty dodatkowe.doc", "Umowa o roboty.doc"}));
+}
+
+void TestSearch::plainPhraseFallsBackToIgnoringPolishLetters_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("ignoringPolishLetters");
+
+    const QStringList zolw{"Żółw na łące.doc"};
+    QTest::newRow("zolw finds Żółw") << "zolw" << zolw << true;
+    QTest::newRow("capitals") << "ZOLW NA LACE" << zolw << true;
+    QTest::newRow("swiadectwo") << "swiadectwo" << QStringList{"ŚWIADECTWO PRACY.doc"} << true;
+    QTest::newRow("wildcard kept") << "a l_ce" << zolw << true;
+    QTest::newRow("found as typed: no fallback") << "zó" << QStringList{"Wzór 100%.xls"} << false;
+    QTest::newRow("plain letters found as typed") << "robot" << QStringList{"Roboty dodatkowe.doc", "Umowa o roboty.doc"} << false;
+    QTest::newRow("Polish letter typed: no fallback") << "żolw" << QStringList{} << false;
+    QTest::newRow("nothing either way") << "xyz" << QStringList{} << false;
+}
+
+void TestSearch::plainPhraseFallsBackToIgnoringPolishLetters()
+{
+    QFETCH(QString, phrase);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, ignoringPolishLetters);
+    m_fdb->adConnection1.exec(QStringLiteral("INSERT INTO dokumenty (nazwa, patch) VALUES (?, '')"),
+                              {QStringLiteral("Żółw na łące.doc")});
+    m_fdb->addok.close();
+    m_fdb->addok.open();
+
+    const bool found = search(phrase);
+
+    QCOMPARE(visibleNames(m_fdb->addok), expected);
+    QCOMPARE(found, !expected.isEmpty());
+    QCOMPARE(documentfilter::ignoresPolishLetters(m_fdb->addok.filterText()), ignoringPolishLetters);
+    // A search that did not fall back leaves the filter exactly as before.
+    if (!ignoringPolishLetters)
+        QCOMPARE(m_fdb->addok.filterText(), documentfilter::byPhrase(phrase));
 }
 
 void TestSearch::onlyOkClosesDialog()

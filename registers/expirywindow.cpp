@@ -1,0 +1,122 @@
+#include "registers/expirywindow.h"
+
+#include "data/tfdb.h"
+#include "registers/expiryreminders.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const int idRole = Qt::UserRole;
+
+QTableWidgetItem *cell(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+ExpiryWindow::ExpiryWindow(Tfdb &fdb, OpenVehicle openVehicle, const QDate &today, QWidget *parent)
+    : QDialog(parent), m_fdb(fdb), m_openVehicle(std::move(openVehicle)), m_today(today)
+{
+    setObjectName(QStringLiteral("ExpiryWindow"));
+    setWindowTitle(QStringLiteral("Kończące się ubezpieczenia i winiety"));
+    setAccessibleName(windowTitle());
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *intro = new QLabel(QStringLiteral("Te ubezpieczenia i winiety są już po terminie "
+                                            "albo kończą się w ciągu 30 dni:"));
+    intro->setObjectName(QStringLiteral("Label1"));
+
+    List = new QTableWidget(0, 5);
+    List->setObjectName(QStringLiteral("List"));
+    List->setAccessibleName(QStringLiteral("Lista kończących się ubezpieczeń i winiet"));
+    List->setHorizontalHeaderLabels({QStringLiteral("Marka"), QStringLiteral("Nr rejestracyjny"),
+                                     QStringLiteral("Rodzaj"), QStringLiteral("Ważna do"),
+                                     QStringLiteral("Pozostało dni")});
+    List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->verticalHeader()->hide();
+    List->horizontalHeader()->setStretchLastSection(true);
+    intro->setBuddy(List);
+    connect(List, &QTableWidget::cellDoubleClicked, this, &ExpiryWindow::PokazClick);
+
+    Pokaz = new QPushButton(QStringLiteral("Pokaż"));
+    Pokaz->setObjectName(QStringLiteral("Pokaz"));
+    Pokaz->setAccessibleName(QStringLiteral("Pokaż pojazd"));
+    Pokaz->setDefault(true);
+    Zamknij = new QPushButton(QStringLiteral("Zamknij"));
+    Zamknij->setObjectName(QStringLiteral("Zamknij"));
+    Zamknij->setAccessibleName(QStringLiteral("Zamknij"));
+    connect(Pokaz, &QPushButton::clicked, this, &ExpiryWindow::PokazClick);
+    connect(Zamknij, &QPushButton::clicked, this, &QDialog::close);
+
+    auto *bar = new QHBoxLayout;
+    bar->addStretch();
+    bar->addWidget(Pokaz);
+    bar->addWidget(Zamknij);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(List);
+    layout->addLayout(bar);
+    resize(640, 300);
+    refresh();
+}
+
+ExpiryWindow *ExpiryWindow::showIfDue(Tfdb &fdb, OpenVehicle openVehicle, QWidget *parent,
+                                      const QDate &today)
+{
+    if (expiryreminders::shownOn(fdb.aDConnection4, today))
+        return nullptr;
+    auto *window = new ExpiryWindow(fdb, std::move(openVehicle), today, parent);
+    if (window->List->rowCount() == 0) {
+        delete window;
+        return nullptr;
+    }
+    window->show();
+    expiryreminders::markShown(fdb.aDConnection4, today);
+    return window;
+}
+
+void ExpiryWindow::refresh()
+{
+    const std::vector<expiryreminders::Reminder> due = expiryreminders::due(m_fdb, m_today);
+    List->setRowCount(0);
+    List->setRowCount(int(due.size()));
+    int row = 0;
+    for (const expiryreminders::Reminder &r : due) {
+        const QString values[] = {r.make, r.registration, r.kind, r.validUntil.toString(QStringLiteral("dd.MM.yyyy")),
+                                  expiryreminders::daysLeftText(r.daysLeft)};
+        for (int column = 0; column < 5; ++column) {
+            QTableWidgetItem *item = cell(values[column]);
+            item->setData(idRole, r.vehicleId);
+            if (r.daysLeft < 0)
+                item->setBackground(QColor(255, 210, 210));
+            List->setItem(row, column, item);
+        }
+        ++row;
+    }
+    List->resizeColumnsToContents();
+    if (List->rowCount() > 0)
+        List->selectRow(0);
+    Pokaz->setEnabled(List->rowCount() > 0);
+}
+
+void ExpiryWindow::PokazClick()
+{
+    const int row = List->currentRow();
+    if (row < 0 || !List->item(row, 0))
+        return;
+    m_openVehicle(List->item(row, 0)->data(idRole).toLongLong());
+    // The user may have renewed the policy meanwhile.
+    refresh();
+}
