@@ -76,6 +76,7 @@ void CatalogPage::buildTreeColumn()
     Panel8->setMinimumWidth(60);
     TreeView2 = new QTreeView(Panel8);
     TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    TreeView2->setAccessibleName(QStringLiteral("Kategorie dokumentów"));
     categories = new CategoryTreeModel(TreeView2);
     TreeView2->setModel(categories);
     TreeView2->setHeaderHidden(true);
@@ -102,6 +103,7 @@ void CatalogPage::buildGridColumn()
                           {QStringLiteral("patch"), QString()}},
                          Panel9);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setAccessibleName(QStringLiteral("Lista dokumentów"));
     DBGrid2->horizontalHeader()->setFont(QFont(fontFamily, 8));
     DBGrid2->verticalHeader()->setFont(QFont(fontFamily, 8));
     DBGrid2->horizontalHeader()->setHighlightSections(true);
@@ -124,6 +126,9 @@ QFrame *CatalogPage::buildSizeBar(const QString &panelName, const QString &slide
     auto *label = new QLabel(QStringLiteral("Wielkość liter"), bar);
     *slider = new SlideSwitch(bar);
     (*slider)->setObjectName(sliderName);
+    (*slider)->setAccessibleName(label->text());
+    (*slider)->setAccessibleDescription(QStringLiteral("Przełącza wielkość liter kategorii i listy dokumentów"));
+    label->setBuddy(*slider);
     *button = new QPushButton(QStringLiteral("Zwiń kategorie"), bar);
     (*button)->setObjectName(buttonName);
     (*button)->setMinimumHeight(40);
@@ -176,6 +181,10 @@ void CatalogPage::setTextSize(int points)
     TreeView2->setFont(QFont(fontFamily, points));
     DBGrid2->setFont(QFont(fontFamily, points));
     DBGrid2->verticalHeader()->setDefaultSectionSize(QFontMetrics(DBGrid2->font()).height() + 6);
+    const QString size = points >= 13 ? QStringLiteral("duże litery") : QStringLiteral("małe litery");
+    for (SlideSwitch *slider : {AdvSmoothSlider2, AdvSmoothSlider1})
+        if (slider)
+            slider->setValueText(size);
 }
 
 bool CatalogPage::eventFilter(QObject *watched, QEvent *event)

@@ -27,6 +27,7 @@ DeclarationsPage::DeclarationsPage(Tfdb &fdb, WebCopy &webCopy, Desktop &desktop
     // Empty titles: each column is titled with its name as the database declares it.
     DBGrid4 = new DBGrid(&m_fdb.Datadekl, {{QStringLiteral("nazwa"), {}}, {QStringLiteral("patch"), {}}}, this);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
+    DBGrid4->setAccessibleName(QStringLiteral("e-Deklaracje"));
 
     // The grid's background is the grey that scroll bars are drawn in.
     QPalette pal = DBGrid4->palette();

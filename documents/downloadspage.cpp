@@ -61,6 +61,8 @@ DownloadsPage::DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *p
 {
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("Foldery pobranych plików"));
+    TreeView1->setHeaderLabel(QStringLiteral("Foldery"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
     TreeView1->setIndentation(19);
@@ -71,6 +73,7 @@ DownloadsPage::DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *p
 
     FileListBoxEx2 = new QListWidget(this);
     FileListBoxEx2->setObjectName(QStringLiteral("FileListBoxEx2"));
+    FileListBoxEx2->setAccessibleName(QStringLiteral("Pobrane pliki"));
     FileListBoxEx2->setSelectionMode(QAbstractItemView::SingleSelection);
     FileListBoxEx2->setIconSize(QSize(16, 16));
     QFont listFont(QStringLiteral("Tahoma"));

@@ -192,6 +192,7 @@ RecordButtons addRecordTab(QTabWidget *tabs, DBGrid *grid, const QString &title,
     static_cast<QHBoxLayout *>(bar->layout())->addStretch();
 
     grid->setParent(tab);
+    grid->setAccessibleName(title);
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
@@ -213,6 +214,7 @@ EmployeesPage::EmployeesPage(Tfdb &fdb, Tdprac &dprac, Tspozn &spozn, Tl44 &l44,
                               {QStringLiteral("URLOP"), QString()}},
                              this);
     m_employees->setObjectName(QStringLiteral("DBGrid1"));
+    m_employees->setAccessibleName(QStringLiteral("Pracownicy"));
     fitColumnsOnReset(m_employees);
     connect(m_employees, &DBGrid::gridClicked, this, &EmployeesPage::DBGrid1CellClick);
     connect(m_employees, &DBGrid::gridDoubleClicked, this, &EmployeesPage::DBGrid1DblClick);
