@@ -5,6 +5,7 @@
 #include "documents/categorytreemodel.h"
 #include "documents/documentfilter.h"
 #include "documents/documentopener.h"
+#include "documents/filetypeicons.h"
 #include "documents/slideswitch.h"
 #include "documents/treefile.h"
 
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -90,6 +92,12 @@ void CatalogPage::buildTreeColumn()
     // Every click re-applies the selected category, on a node, its expand sign
     // or the blank area below the nodes alike; the viewport sees them all.
     TreeView2->viewport()->installEventFilter(this);
+    // Enter on a category does what a click does.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(key, TreeView2);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, &CatalogPage::TreeView2Click);
+    }
     auto *layout = new QVBoxLayout(Panel8);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TreeView2);
@@ -104,12 +112,11 @@ void CatalogPage::buildGridColumn()
                          Panel9);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setAccessibleName(QStringLiteral("Lista dokumentów"));
+    DBGrid2->datasetModel()->setColumnIcon(QStringLiteral("nazwa"), filetypeicons::forFile);
     DBGrid2->horizontalHeader()->setFont(QFont(fontFamily, 8));
     DBGrid2->verticalHeader()->setFont(QFont(fontFamily, 8));
     DBGrid2->horizontalHeader()->setHighlightSections(true);
     DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid2->horizontalHeader()->resizeSection(0, 420);
-    DBGrid2->horizontalHeader()->setStretchLastSection(true);
     connect(DBGrid2, &DBGrid::gridDoubleClicked, this, &CatalogPage::DBGrid2DblClick);
     auto *layout = new QVBoxLayout(Panel9);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,11 @@
 #include "registers/recorddialog.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 RecordDialog::RecordDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -15,6 +20,29 @@ void RecordDialog::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         event->accept();
+}
+
+void RecordDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    focusFirstField();
+}
+
+void RecordDialog::focusFirstField()
+{
+    // The first field in Tab order that the user can type into.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        const auto *line = qobject_cast<QLineEdit *>(w);
+        const auto *plain = qobject_cast<QPlainTextEdit *>(w);
+        const auto *rich = qobject_cast<QTextEdit *>(w);
+        const auto *spin = qobject_cast<QAbstractSpinBox *>(w);
+        const bool field = (line && !line->isReadOnly()) || (plain && !plain->isReadOnly())
+            || (rich && !rich->isReadOnly()) || (spin && !spin->isReadOnly()) || qobject_cast<QComboBox *>(w);
+        if (field && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 QPushButton *RecordDialog::commandButton(const QString &caption, const char *name)

@@ -32,8 +32,11 @@ protected:
 
     void reject() override {}
     void closeEvent(QCloseEvent *event) override;
+    // Each time the dialog opens, the focus is in its first field.
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void focusFirstField();
     QPushButton *commandButton(const QString &caption, const char *name);
     QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *cancel);
 };

@@ -7,12 +7,14 @@
 #include "app/ribbon.h"
 #include "app/ribbonbutton.h"
 #include "app/windowgeometry.h"
+#include "data/dbgrid.h"
 #include "documents/catalogpage.h"
 #include "documents/slideswitch.h"
 #include "tests/common/recordingdesktop.h"
 
 #include <QAccessible>
 #include <QDir>
+#include <QHeaderView>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -212,6 +214,29 @@ private Q_SLOTS:
         for (const QString &fault : faults)
             qWarning("unnamed: %s", qPrintable(fault.section(QStringLiteral(" / "), -3)));
         QVERIFY(faults.isEmpty());
+    }
+
+    void noListColumnNarrowerThanItsTitle()
+    {
+        auto forms = start(QStringLiteral("Merovin XQ"));
+        int checked = 0;
+        for (int page = 0; page < forms->gl->PageControl1->count(); ++page) {
+            forms->gl->showContentPage(page);
+            QCoreApplication::processEvents();
+            for (DBGrid *grid : forms->gl->PageControl1->widget(page)->findChildren<DBGrid *>()) {
+                if (!grid->isVisible())
+                    continue;
+                QHeaderView *titles = grid->horizontalHeader();
+                for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                    if (grid->datasetModel()->fieldColumn(c) < 0)
+                        continue;
+                    QVERIFY2(grid->columnWidth(c) >= titles->sectionSizeHint(c),
+                             qPrintable(grid->objectName() + QStringLiteral(" column ") + QString::number(c)));
+                    ++checked;
+                }
+            }
+        }
+        QVERIFY(checked > 20);
     }
 
     void hiddenTabsAndPagesNotShowing_data() { editions_data(); }
