@@ -178,13 +178,6 @@ void DBGrid::showEvent(QShowEvent *event)
         fitColumns();
 }
 
-void DBGrid::resizeEvent(QResizeEvent *event)
-{
-    QTableView::resizeEvent(event);
-    if (isVisible())
-        fitColumns();
-}
-
 void DBGrid::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
@@ -252,6 +245,9 @@ bool DBGrid::viewportEvent(QEvent *event)
 {
     if (showCutCellTip(event))
         return true;
+    // The viewport also narrows when a scroll bar appears, not only with the grid.
+    if (event->type() == QEvent::Resize && isVisible())
+        fitColumns();
     return QTableView::viewportEvent(event);
 }
 

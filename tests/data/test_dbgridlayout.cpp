@@ -102,13 +102,22 @@ private Q_SLOTS:
     void columnsFitTitlesAndValues_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("room to spare") << 900;
-        QTest::newRow("too narrow for all") << 260;
+        QTest::addColumn<int>("extraRows");
+        QTest::newRow("room to spare") << 900 << 0;
+        QTest::newRow("too narrow for all") << 260 << 0;
+        // The vertical scroll bar narrows the view after the rows arrive.
+        QTest::newRow("scroll bar appears") << 900 << 60;
     }
 
     void columnsFitTitlesAndValues()
     {
         QFETCH(int, width);
+        QFETCH(int, extraRows);
+        for (int i = 0; i < extraRows; ++i)
+            m_conn->exec(QStringLiteral("INSERT INTO auta VALUES (?, 'Fiat Ducato', 'CB %1', '1 000 000 km')").arg(i),
+                         {i + 10});
+        m_ds->close();
+        m_ds->open();
         auto s = show(width);
         QVERIFY(s);
         DBGrid *grid = s->grid;
