@@ -90,7 +90,10 @@ int DBGrid::cellWidthNeeded(const QModelIndex &index) const
     if (!index.data(Qt::DecorationRole).isNull())
         width += iconSize().isValid() ? iconSize().width() + 4 : 20;
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return width + 2 * margin + (showGrid() ? 1 : 0);
+    // Fractional glyph advances round down in the measure but not in the cell,
+    // where a text a pixel too wide wraps and is cut at a word: a little slack.
+    constexpr int slack = 3;
+    return width + 2 * margin + (showGrid() ? 1 : 0) + slack;
 }
 
 int DBGrid::contentWidth(int column) const
