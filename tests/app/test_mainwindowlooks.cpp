@@ -5,6 +5,16 @@
 #include "app/editions.h"
 #include "app/forms.h"
 #include "app/ribbon.h"
+#include "documents/tinstr.h"
+#include "documents/tszukdok.h"
+#include "registers/takta.h"
+#include "registers/tdauta.h"
+#include "registers/tdkontr.h"
+#include "registers/tdprac.h"
+#include "registers/tl44.h"
+#include "registers/tspozn.h"
+#include "registers/turlopy1.h"
+#include "registers/tzatrud.h"
 #include "app/ribbonbutton.h"
 #include "app/windowgeometry.h"
 #include "data/dbgrid.h"
@@ -210,6 +220,23 @@ private Q_SLOTS:
             forms->gl->showContentPage(page);
             QCoreApplication::processEvents();
             walk(root, QStringLiteral("content page %1").arg(page), faults);
+        }
+        for (const QString &fault : faults)
+            qWarning("unnamed: %s", qPrintable(fault.section(QStringLiteral(" / "), -3)));
+        QVERIFY(faults.isEmpty());
+    }
+
+    void everyDialogControlNamed()
+    {
+        auto forms = start(QStringLiteral("Merovin XQ"));
+        const Dialogs &d = forms->dialogs;
+        QStringList faults;
+        for (QDialog *dialog : std::initializer_list<QDialog *>{d.dprac, d.dkontr, d.instr, d.szukdok, d.akta, d.dauta,
+                                                                 d.spozn, d.l44, d.urlopy1, d.zatrud}) {
+            dialog->show();
+            QCoreApplication::processEvents();
+            walk(QAccessible::queryAccessibleInterface(dialog), dialog->objectName(), faults);
+            dialog->hide();
         }
         for (const QString &fault : faults)
             qWarning("unnamed: %s", qPrintable(fault.section(QStringLiteral(" / "), -3)));
