@@ -53,18 +53,22 @@ QString RibbonButton::displayedCaption() const
 
 QSize RibbonButton::sizeHint() const
 {
+    if (m_hint.isValid() && m_hintCaption == text())
+        return m_hint;
     // As QToolButton measures itself, but over the caption as drawn.
     ensurePolished();
     QStyleOptionToolButton opt;
     initStyleOption(&opt);
     opt.text = displayedCaption();
     const QFontMetrics fm = fontMetrics();
-    QSize text = fm.size(Qt::TextShowMnemonic, opt.text);
-    text.setWidth(text.width() + 2 * fm.horizontalAdvance(QLatin1Char(' ')));
-    int w = std::max(opt.iconSize.width(), text.width());
-    int h = opt.iconSize.height() + 4 + text.height();
+    QSize textSize = fm.size(Qt::TextShowMnemonic, opt.text);
+    textSize.setWidth(textSize.width() + 2 * fm.horizontalAdvance(QLatin1Char(' ')));
+    const int w = std::max(opt.iconSize.width(), textSize.width());
+    const int h = opt.iconSize.height() + 4 + textSize.height();
     const QSize size = style()->sizeFromContents(QStyle::CT_ToolButton, &opt, QSize(w, h), this);
-    return {std::max(size.width(), kMinimumWidth), size.height()};
+    m_hint = QSize(std::max(size.width(), kMinimumWidth), size.height());
+    m_hintCaption = text();
+    return m_hint;
 }
 
 QSize RibbonButton::minimumSizeHint() const
@@ -84,7 +88,9 @@ void RibbonButton::paintEvent(QPaintEvent *)
 void RibbonButton::changeEvent(QEvent *event)
 {
     // A new caption or font changes the width the button needs.
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_hint = QSize();
         updateGeometry();
+    }
     QToolButton::changeEvent(event);
 }

@@ -23,4 +23,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+
+private:
+    // Layouts ask often; the size changes only with the caption, font or style.
+    mutable QSize m_hint;
+    mutable QString m_hintCaption;
 };
