@@ -1,6 +1,8 @@
 #include "app/ribbon.h"
 
+#include "app/ribbonbutton.h"
 #include "app/ribbonicons.h"
+#include "app/ribbontabbar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +56,7 @@ QToolButton *captionButton(const QString &name, const QString &glyph, const QStr
     b->setObjectName(name);
     b->setText(glyph);
     b->setToolTip(tip);
+    b->setAccessibleName(tip);
     b->setAutoRaise(true);
     b->setFixedSize(34, kCaptionHeight - 2);
     return b;
@@ -84,15 +87,10 @@ RibbonToolbar::RibbonToolbar(const QString &name, const QString &caption, QWidge
 
 QToolButton *RibbonToolbar::addButton(const QString &name, const QString &caption, const QIcon &icon)
 {
-    auto *b = new QToolButton(m_buttons);
+    auto *b = new RibbonButton(m_buttons);
     b->setObjectName(name);
     b->setText(caption);
     b->setIcon(icon);
-    b->setIconSize(QSize(48, 48));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     if (!caption.isEmpty())
         b->setToolTip(caption);
     m_buttons->layout()->addWidget(b);
@@ -159,7 +157,7 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
     cb->addSpacing(3 * 34);
     cb->addWidget(m_caption, 1);
     auto *minimise = captionButton(QStringLiteral("MinimizeButton"), QStringLiteral("\u2013"), QStringLiteral("Minimalizuj"), captionBar);
-    auto *maximise = captionButton(QStringLiteral("MaximizeButton"), QStringLiteral("\u25A1"), QStringLiteral("Maksymalizuj"), captionBar);
+    auto *maximise = m_maximise = captionButton(QStringLiteral("MaximizeButton"), QStringLiteral("\u25A1"), QStringLiteral("Maksymalizuj"), captionBar);
     auto *close = captionButton(QStringLiteral("CloseButton"), QStringLiteral("\u2715"), QStringLiteral("Zamknij"), captionBar);
     cb->addWidget(minimise);
     cb->addWidget(maximise);
@@ -168,8 +166,9 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
 
     auto *tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(0, 0, 0, 0);
-    m_tabs = new QTabBar(this);
+    m_tabs = new RibbonTabBar(this);
     m_tabs->setObjectName(QStringLiteral("RibbonTabs"));
+    m_tabs->setAccessibleName(QStringLiteral("Karty wstążki"));
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);
     tabRow->addWidget(m_tabs);
@@ -179,11 +178,13 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
     m_collapse->setAutoRaise(true);
     m_collapse->setText(QStringLiteral("\u25B2"));
     m_collapse->setToolTip(QStringLiteral("Zwiń wstążkę"));
+    m_collapse->setAccessibleName(m_collapse->toolTip());
     tabRow->addWidget(m_collapse);
     column->addLayout(tabRow);
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("RibbonPages"));
+    m_pages->setAccessibleName(QStringLiteral("Wstążka"));
     column->addWidget(m_pages, 1);
 
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
@@ -232,6 +233,7 @@ void Ribbon::setCollapsed(bool collapsed)
     m_pages->setVisible(!collapsed);
     m_collapse->setText(collapsed ? QStringLiteral("\u25BC") : QStringLiteral("\u25B2"));
     m_collapse->setToolTip(collapsed ? QStringLiteral("Rozwiń wstążkę") : QStringLiteral("Zwiń wstążkę"));
+    m_collapse->setAccessibleName(m_collapse->toolTip());
     if (collapsed) {
         setMinimumHeight(0);
         setFixedHeight(kCaptionHeight + m_tabs->sizeHint().height() + 6);
@@ -241,6 +243,31 @@ void Ribbon::setCollapsed(bool collapsed)
 }
 
 bool Ribbon::isCollapsed() const { return !m_pages->isVisibleTo(this); }
+
+void Ribbon::showMaximisedState(bool maximised)
+{
+    // The button says what it will do: restore a maximised window, maximise a restored one.
+    m_maximise->setText(maximised ? QStringLiteral("\u2750") : QStringLiteral("\u25A1"));
+    m_maximise->setToolTip(maximised ? QStringLiteral("Przywróć") : QStringLiteral("Maksymalizuj"));
+    m_maximise->setAccessibleName(m_maximise->toolTip());
+}
+
+bool Ribbon::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::WindowStateChange)
+        showMaximisedState(window()->isMaximized());
+    return QWidget::eventFilter(watched, event);
+}
+
+void Ribbon::showEvent(QShowEvent *event)
+{
+    if (!m_watchingWindow) {
+        m_watchingWindow = true;
+        window()->installEventFilter(this);
+    }
+    showMaximisedState(window()->isMaximized());
+    QWidget::showEvent(event);
+}
 
 void Ribbon::mousePressEvent(QMouseEvent *event)
 {

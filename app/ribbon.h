@@ -66,6 +66,8 @@ signals:
     void maximiseClicked();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
@@ -74,4 +76,8 @@ private:
     QTabBar *m_tabs;
     QStackedWidget *m_pages;
     QToolButton *m_collapse;
+    QToolButton *m_maximise;
+    bool m_watchingWindow = false;
+
+    void showMaximisedState(bool maximised);
 };

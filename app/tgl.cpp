@@ -4,6 +4,7 @@
 #include "app/ribbon.h"
 #include "app/ribbonicons.h"
 #include "app/theme.h"
+#include "app/windowgeometry.h"
 #include "buildsettings.h"
 #include "data/dbreplace.h"
 #include "data/idcounter.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -186,9 +188,7 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
 
     connect(AdvToolBarPager1, &Ribbon::closeClicked, this, &Tgl::AdvToolBarPager1CloseButtonClick);
     connect(AdvToolBarPager1, &Ribbon::minimiseClicked, this, &QWidget::showMinimized);
-    connect(AdvToolBarPager1, &Ribbon::maximiseClicked, this, [this] {
-        isMaximized() ? showNormal() : showMaximized();
-    });
+    connect(AdvToolBarPager1, &Ribbon::maximiseClicked, this, &Tgl::toggleMaximised);
     // No OS service brings a connection up here; the commands that need the
     // network report their own failures.
 }
@@ -206,8 +206,11 @@ void Tgl::buildRibbon()
             for (const ButtonDef &bd : td.buttons) {
                 QToolButton *b = tb->addButton(QString::fromLatin1(bd.name), QString::fromUtf8(bd.caption),
                                                ribbonicons::icon(bd.glyph, QString::fromLatin1(bd.label)));
-                if (*bd.label)
+                if (*bd.label) {
+                    // The family is only in the picture: say it to assistive tools too.
                     b->setToolTip(QString::fromLatin1(bd.label));
+                    b->setAccessibleName(QStringLiteral("Deklaracje ") + QString::fromLatin1(bd.label));
+                }
                 connect(b, &QToolButton::clicked, this, bd.handler);
             }
         }
@@ -447,6 +450,20 @@ void Tgl::Button1Click()
 }
 
 // ---- caption bar -------------------------------------------------------------
+
+void Tgl::toggleMaximised()
+{
+    const QRect available = screen()->availableGeometry();
+    if (isMaximized()) {
+        showNormal();
+        setGeometry(windowgeometry::restored(available, minimumSizeHint().expandedTo(minimumSize())));
+    } else {
+        // Without a window manager a frameless window ignores the maximised
+        // state, so it is also given the whole screen explicitly.
+        setGeometry(available);
+        showMaximized();
+    }
+}
 
 void Tgl::AdvToolBarPager1CloseButtonClick()
 {

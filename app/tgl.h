@@ -108,6 +108,8 @@ public Q_SLOTS:
     void Button1Click();
     // caption bar
     void AdvToolBarPager1CloseButtonClick();
+    // Maximise button and caption double-click: maximised <-> restored size.
+    void toggleMaximised();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -68,7 +68,18 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::EditRole)
         return d->value(index.row(), field);
+    if (role == Qt::DecorationRole && m_icon
+        && m_columns.at(index.column() - (m_blankFirst ? 1 : 0)).field.compare(m_iconField, Qt::CaseInsensitive) == 0)
+        return m_icon(d->value(index.row(), field).toString());
     return {};
+}
+
+void DatasetModel::setColumnIcon(const QString &field, std::function<QIcon(const QString &)> icon)
+{
+    beginResetModel();
+    m_iconField = field;
+    m_icon = std::move(icon);
+    endResetModel();
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const

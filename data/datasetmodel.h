@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QStringList>
+
+#include <functional>
 
 class DataSource;
 class Dataset;
@@ -25,6 +28,9 @@ public:
     void setEditable(bool on) { m_editable = on; }
     // A first narrow column without data, as the record grids of the employees page have.
     void setLeadingBlankColumn(bool on);
+    // A picture before the values of one listed column, chosen from the value
+    // shown (the file-type icon before a file name).
+    void setColumnIcon(const QString &field, std::function<QIcon(const QString &shown)> icon);
 
     DataSource *source() const { return m_source; }
     Dataset *dataset() const;
@@ -46,4 +52,6 @@ private:
     QList<Column> m_columns;
     bool m_editable = false;
     bool m_blankFirst = false;
+    QString m_iconField;
+    std::function<QIcon(const QString &)> m_icon;
 };

@@ -2,6 +2,7 @@
 
 #include "data/datasetmodel.h"
 
+#include <QHash>
 #include <QTableView>
 
 // A grid bound to a data source: title row, row indicator, resizable columns,
@@ -10,7 +11,8 @@
 //
 // Signals cellClicked / doubleClicked (QAbstractItemView) fire on rows; the
 // grid also emits gridDoubleClicked for a double-click anywhere, titles and the
-// blank area below the rows included.
+// blank area below the rows included, and for Enter, which does what a
+// double-click does. Tab leaves the grid for the next control.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -23,11 +25,22 @@ public:
     // posted and applied (apply updates) at once.
     void setCellEditing(bool on);
 
+    // Column widths: each column as wide as its title and the values of the
+    // rows in view (within a cap), the spare width to the column with the
+    // longest values. Runs by itself whenever the rows are re-read, the grid
+    // is shown or resized, or its font changes; a width the user has set by
+    // hand is kept from then on. A cut value shows whole as a tooltip.
+    void fitColumns();
+    // Width a cell needs to show its value uncut.
+    int cellWidthNeeded(const QModelIndex &index) const;
+
 signals:
     void gridDoubleClicked();
     void gridClicked(); // a click on a cell, after the current row has followed it
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -35,7 +48,16 @@ protected:
 
 private:
     void followDataset();
+    void setUpKeyboard();
+    void setUpColumnFitting();
+    void fitColumnsWhenShown();
+    bool showCutCellTip(QEvent *event);
+    int contentWidth(int column) const;
     DatasetModel *m_model;
     bool m_cellEditing = false;
     bool m_syncing = false;
+    bool m_fitting = false;
+    bool m_fitPending = false;
+    bool m_headerPressed = false;
+    QHash<int, int> m_userWidths; // column -> width the user dragged it to
 };

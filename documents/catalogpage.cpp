@@ -5,6 +5,7 @@
 #include "documents/categorytreemodel.h"
 #include "documents/documentfilter.h"
 #include "documents/documentopener.h"
+#include "documents/filetypeicons.h"
 #include "documents/slideswitch.h"
 #include "documents/treefile.h"
 
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -76,6 +78,7 @@ void CatalogPage::buildTreeColumn()
     Panel8->setMinimumWidth(60);
     TreeView2 = new QTreeView(Panel8);
     TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    TreeView2->setAccessibleName(QStringLiteral("Kategorie dokumentów"));
     categories = new CategoryTreeModel(TreeView2);
     TreeView2->setModel(categories);
     TreeView2->setHeaderHidden(true);
@@ -89,6 +92,12 @@ void CatalogPage::buildTreeColumn()
     // Every click re-applies the selected category, on a node, its expand sign
     // or the blank area below the nodes alike; the viewport sees them all.
     TreeView2->viewport()->installEventFilter(this);
+    // Enter on a category does what a click does.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(key, TreeView2);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, &CatalogPage::TreeView2Click);
+    }
     auto *layout = new QVBoxLayout(Panel8);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TreeView2);
@@ -102,12 +111,12 @@ void CatalogPage::buildGridColumn()
                           {QStringLiteral("patch"), QString()}},
                          Panel9);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setAccessibleName(QStringLiteral("Lista dokumentów"));
+    DBGrid2->datasetModel()->setColumnIcon(QStringLiteral("nazwa"), filetypeicons::forFile);
     DBGrid2->horizontalHeader()->setFont(QFont(fontFamily, 8));
     DBGrid2->verticalHeader()->setFont(QFont(fontFamily, 8));
     DBGrid2->horizontalHeader()->setHighlightSections(true);
     DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid2->horizontalHeader()->resizeSection(0, 420);
-    DBGrid2->horizontalHeader()->setStretchLastSection(true);
     connect(DBGrid2, &DBGrid::gridDoubleClicked, this, &CatalogPage::DBGrid2DblClick);
 
     LabelPolishLetters = new QLabel(
@@ -145,6 +154,9 @@ QFrame *CatalogPage::buildSizeBar(const QString &panelName, const QString &slide
     auto *label = new QLabel(QStringLiteral("Wielkość liter"), bar);
     *slider = new SlideSwitch(bar);
     (*slider)->setObjectName(sliderName);
+    (*slider)->setAccessibleName(label->text());
+    (*slider)->setAccessibleDescription(QStringLiteral("Przełącza wielkość liter kategorii i listy dokumentów"));
+    label->setBuddy(*slider);
     *button = new QPushButton(QStringLiteral("Zwiń kategorie"), bar);
     (*button)->setObjectName(buttonName);
     (*button)->setMinimumHeight(40);
@@ -197,6 +209,10 @@ void CatalogPage::setTextSize(int points)
     TreeView2->setFont(QFont(fontFamily, points));
     DBGrid2->setFont(QFont(fontFamily, points));
     DBGrid2->verticalHeader()->setDefaultSectionSize(QFontMetrics(DBGrid2->font()).height() + 6);
+    const QString size = points >= 13 ? QStringLiteral("duże litery") : QStringLiteral("małe litery");
+    for (SlideSwitch *slider : {AdvSmoothSlider2, AdvSmoothSlider1})
+        if (slider)
+            slider->setValueText(size);
 }
 
 bool CatalogPage::eventFilter(QObject *watched, QEvent *event)

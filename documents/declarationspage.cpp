@@ -3,6 +3,7 @@
 #include "data/dbgrid.h"
 #include "data/tfdb.h"
 #include "documents/documentopener.h"
+#include "documents/filetypeicons.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -27,6 +28,8 @@ DeclarationsPage::DeclarationsPage(Tfdb &fdb, WebCopy &webCopy, Desktop &desktop
     // Empty titles: each column is titled with its name as the database declares it.
     DBGrid4 = new DBGrid(&m_fdb.Datadekl, {{QStringLiteral("nazwa"), {}}, {QStringLiteral("patch"), {}}}, this);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
+    DBGrid4->setAccessibleName(QStringLiteral("e-Deklaracje"));
+    DBGrid4->datasetModel()->setColumnIcon(QStringLiteral("nazwa"), filetypeicons::forFile);
 
     // The grid's background is the grey that scroll bars are drawn in.
     QPalette pal = DBGrid4->palette();

@@ -1,16 +1,18 @@
 #include "documents/downloadspage.h"
 
+#include "documents/filetypeicons.h"
 #include "platform/appdir.h"
 #include "platform/desktop.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileIconProvider>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 
 #ifdef Q_OS_WIN
@@ -62,6 +64,8 @@ DownloadsPage::DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *p
 {
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("Foldery pobranych plików"));
+    TreeView1->setHeaderLabel(QStringLiteral("Foldery"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
     TreeView1->setIndentation(19);
@@ -72,6 +76,7 @@ DownloadsPage::DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *p
 
     FileListBoxEx2 = new QListWidget(this);
     FileListBoxEx2->setObjectName(QStringLiteral("FileListBoxEx2"));
+    FileListBoxEx2->setAccessibleName(QStringLiteral("Pobrane pliki"));
     FileListBoxEx2->setSelectionMode(QAbstractItemView::SingleSelection);
     FileListBoxEx2->setIconSize(QSize(16, 16));
     QFont listFont(QStringLiteral("Tahoma"));
@@ -80,6 +85,15 @@ DownloadsPage::DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *p
     FileListBoxEx2->setFont(listFont);
     // A double-click on the blank part of the list acts too, so watch the viewport.
     FileListBoxEx2->viewport()->installEventFilter(this);
+
+    m_emptyNote = new QLabel(FileListBoxEx2->viewport());
+    m_emptyNote->setObjectName(QStringLiteral("EmptyListNote"));
+    m_emptyNote->setWordWrap(true);
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    m_emptyNote->setMargin(24);
+    m_emptyNote->setFont(font());
+    m_emptyNote->setForegroundRole(QPalette::PlaceholderText);
+    m_emptyNote->hide();
 
     Button5 = new QPushButton(QStringLiteral("Button5"), this);
     Button5->setObjectName(QStringLiteral("Button5"));
@@ -95,6 +109,56 @@ DownloadsPage::DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *p
     // Every click in the tree lists the selected folder, on blank space and
     // expand signs too, so watch the viewport rather than the items.
     TreeView1->viewport()->installEventFilter(this);
+    setUpKeyboard();
+}
+
+void DownloadsPage::setUpKeyboard()
+{
+    // Enter on a folder does what a click does, on a file what a double-click does.
+    const auto onEnter = [this](QWidget *widget, void (DownloadsPage::*handler)()) {
+        for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+            auto *shortcut = new QShortcut(key, widget);
+            shortcut->setContext(Qt::WidgetShortcut);
+            connect(shortcut, &QShortcut::activated, this, handler);
+        }
+    };
+    onEnter(TreeView1, &DownloadsPage::TreeView1Click);
+    onEnter(FileListBoxEx2, &DownloadsPage::FileListBoxEx2DblClick);
+}
+
+QString DownloadsPage::emptyListNote() const
+{
+    return m_emptyNote->isVisibleTo(FileListBoxEx2) ? m_emptyNote->text() : QString();
+}
+
+void DownloadsPage::showEmptyListNote(const QString &folder)
+{
+    if (FileListBoxEx2->count() > 0) {
+        m_emptyNote->hide();
+        return;
+    }
+    const QString downloadFolder = appdir::join(m_appDir, QStringLiteral("\\Pobrane\\"));
+    const bool isDownloadFolder = QDir(folder) == QDir(downloadFolder);
+    const bool nothingDownloaded =
+        isDownloadFolder && QDir(downloadFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (nothingDownloaded)
+        m_emptyNote->setText(QStringLiteral(
+            "Nie pobrano jeszcze żadnego dokumentu.\n\n"
+            "Aby pobrać dokument, kliknij na wstążce „Dokumenty” albo „Szukaj dokumentu”, "
+            "a potem kliknij dwukrotnie dokument na liście (lub zaznacz go i naciśnij Enter). "
+            "Pobrane dokumenty i e-deklaracje pojawią się tutaj."));
+    else if (isDownloadFolder)
+        m_emptyNote->setText(QStringLiteral(
+            "W tym folderze nie ma plików.\n\nPobrane dokumenty leżą w folderach: wybierz folder z lewej strony."));
+    else
+        m_emptyNote->setText(QStringLiteral("W tym folderze nie ma plików."));
+    placeEmptyListNote();
+    m_emptyNote->show();
+}
+
+void DownloadsPage::placeEmptyListNote()
+{
+    m_emptyNote->setGeometry(FileListBoxEx2->viewport()->rect());
 }
 
 void DownloadsPage::showDownloadFolder()
@@ -182,6 +246,8 @@ bool DownloadsPage::eventFilter(QObject *watched, QEvent *event)
         if (!TreeView1->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
             return true;
     }
+    if (watched == FileListBoxEx2->viewport() && event->type() == QEvent::Resize)
+        placeEmptyListNote();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -191,15 +257,13 @@ void DownloadsPage::listFolder(const QString &folder)
     FileListBoxEx2->clear();
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    QFileIconProvider icons;
-    const QIcon fallback = style()->standardIcon(QStyle::SP_FileIcon);
     const int height = 18;
     for (const QFileInfo &file : files) {
         if (isSystemEntry(file))
             continue;
-        QIcon icon = icons.icon(file);
-        auto *item = new QListWidgetItem(icon.isNull() ? fallback : icon, file.fileName());
+        auto *item = new QListWidgetItem(filetypeicons::forFile(file.fileName()), file.fileName());
         item->setSizeHint(QSize(FileListBoxEx2->fontMetrics().horizontalAdvance(file.fileName()) + 24, height));
         FileListBoxEx2->addItem(item);
     }
+    showEmptyListNote(folder);
 }

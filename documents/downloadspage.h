@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class Desktop;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
@@ -30,6 +31,8 @@ public:
     const QString &listedFolder() const { return m_listedFolder; }
     // Path of the folder last chosen in the tree, relative to the download folder, "\"-separated.
     const QString &ss() const { return m_ss; }
+    // The note shown in the empty file list (empty when files are listed).
+    QString emptyListNote() const;
 
 public slots:
     void Button5Click();
@@ -41,6 +44,9 @@ protected:
 
 private:
     void listFolder(const QString &folder);
+    void setUpKeyboard();
+    void showEmptyListNote(const QString &folder);
+    void placeEmptyListNote();
 
     Desktop &m_desktop;
     QString m_appDir;
@@ -49,4 +55,5 @@ private:
     QTreeWidget *TreeView1;
     QListWidget *FileListBoxEx2;
     QPushButton *Button5;
+    QLabel *m_emptyNote;
 };

@@ -1,11 +1,60 @@
 #include "documents/slideswitch.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// A named button-like control with a value and a press/toggle action, so a
+// screen reader announces "Wielkość liter, małe litery" and can switch it.
+class SlideSwitchAccessible : public QAccessibleWidget
+{
+public:
+    explicit SlideSwitchAccessible(SlideSwitch *w) : QAccessibleWidget(w, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return slideSwitch()->valueText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction(), toggleAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() || name == toggleAction())
+            slideSwitch()->toggle();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    SlideSwitch *slideSwitch() const { return static_cast<SlideSwitch *>(widget()); }
+};
+
+QAccessibleInterface *slideSwitchFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("SlideSwitch") && object && object->isWidgetType())
+        return new SlideSwitchAccessible(static_cast<SlideSwitch *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 SlideSwitch::SlideSwitch(QWidget *parent) : QWidget(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(slideSwitchFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setFixedSize(80, 30);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -17,6 +66,21 @@ void SlideSwitch::setOn(bool on)
         return;
     m_on = on;
     update();
+}
+
+void SlideSwitch::setValueText(const QString &text)
+{
+    if (m_valueText == text)
+        return;
+    m_valueText = text;
+    QAccessibleValueChangeEvent event(this, text);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SlideSwitch::toggle()
+{
+    setOn(!m_on);
+    emit clicked();
 }
 
 QRect SlideSwitch::halfRect(bool on) const
@@ -77,8 +141,7 @@ void SlideSwitch::mouseReleaseEvent(QMouseEvent *event)
 void SlideSwitch::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space) {
-        setOn(!m_on);
-        emit clicked();
+        toggle();
         return;
     }
     QWidget::keyPressEvent(event);

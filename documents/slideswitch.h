@@ -15,6 +15,14 @@ public:
     bool isOn() const { return m_on; }
     void setOn(bool on);
 
+    // What the switch currently stands for, as assistive tools announce it
+    // ("małe litery"); its owner keeps it up to date.
+    QString valueText() const { return m_valueText; }
+    void setValueText(const QString &text);
+    // What a click does, also the action assistive tools offer: the knob
+    // moves to the other half and clicked() is emitted.
+    void toggle();
+
     QSize sizeHint() const override { return {80, 30}; }
 
 signals:
@@ -30,4 +38,5 @@ private:
     QRect halfRect(bool on) const;
     bool m_on = false;
     bool m_pressed = false;
+    QString m_valueText;
 };

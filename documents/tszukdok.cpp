@@ -28,6 +28,7 @@ Tszukdok::Tszukdok(QWidget *parent)
     Edit1 = new QLineEdit(TabSheet1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFixedWidth(361);
+    Label1->setBuddy(Edit1); // names the field for assistive tools
     auto *sheet = new QVBoxLayout(TabSheet1);
     sheet->addWidget(Label1);
     sheet->addWidget(Edit1);

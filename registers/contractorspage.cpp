@@ -19,6 +19,7 @@ ContractorsPage::ContractorsPage(Tfdb &fdb, Tdkontr &dkontr, QWidget *parent)
     columns[4].title = QStringLiteral("NIP");
     m_grid = new DBGrid(&fdb.DataKONTR, columns, this);
     m_grid->setObjectName(QStringLiteral("DBGrid3"));
+    m_grid->setAccessibleName(QStringLiteral("Kontrahenci"));
     connect(m_grid, &DBGrid::gridDoubleClicked, this, &ContractorsPage::DBGrid3DblClick);
 
     auto makeButton = [this](const QString &caption, const char *name, void (ContractorsPage::*handler)()) {

@@ -135,35 +135,12 @@ void paintLightBlue(QFrame *bar)
                           .arg(bar->objectName()));
 }
 
-// Columns wide enough for their titles and values, within reason, and never
-// narrower than a date (rows below the fold are not measured). The model is
-// reset whenever its dataset re-reads, which drops the widths, so they are
-// fitted again each time.
-void fitColumnsOnReset(DBGrid *grid)
-{
-    const auto fit = [grid] {
-        constexpr int widest = 260;
-        const int narrowest = grid->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12;
-        for (int c = 0; c < grid->model()->columnCount(); ++c) {
-            if (grid->datasetModel()->fieldColumn(c) < 0) {
-                grid->setColumnWidth(c, 14);
-                continue;
-            }
-            grid->resizeColumnToContents(c);
-            grid->setColumnWidth(c, std::clamp(grid->columnWidth(c) + 8, narrowest, widest));
-        }
-    };
-    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, fit);
-    fit();
-}
-
 DBGrid *recordGrid(DataSource *source, QList<DatasetModel::Column> columns, const QString &name)
 {
     auto *grid = new DBGrid(source, std::move(columns));
     grid->setObjectName(name);
     grid->datasetModel()->setLeadingBlankColumn(true);
     grid->horizontalHeader()->setMinimumSectionSize(14);
-    fitColumnsOnReset(grid);
     return grid;
 }
 
@@ -192,6 +169,7 @@ RecordButtons addRecordTab(QTabWidget *tabs, DBGrid *grid, const QString &title,
     static_cast<QHBoxLayout *>(bar->layout())->addStretch();
 
     grid->setParent(tab);
+    grid->setAccessibleName(title);
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
@@ -213,7 +191,7 @@ EmployeesPage::EmployeesPage(Tfdb &fdb, Tdprac &dprac, Tspozn &spozn, Tl44 &l44,
                               {QStringLiteral("URLOP"), QString()}},
                              this);
     m_employees->setObjectName(QStringLiteral("DBGrid1"));
-    fitColumnsOnReset(m_employees);
+    m_employees->setAccessibleName(QStringLiteral("Pracownicy"));
     connect(m_employees, &DBGrid::gridClicked, this, &EmployeesPage::DBGrid1CellClick);
     connect(m_employees, &DBGrid::gridDoubleClicked, this, &EmployeesPage::DBGrid1DblClick);
 

@@ -2,8 +2,13 @@
 
 #include "data/dateedit.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 RecordDialog::RecordDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -33,6 +38,7 @@ void RecordDialog::showEvent(QShowEvent *event)
         if (b->text() != QLatin1String("Anuluj"))
             b->installEventFilter(this);
     QDialog::showEvent(event);
+    focusFirstField();
 }
 
 bool RecordDialog::eventFilter(QObject *watched, QEvent *event)
@@ -59,6 +65,23 @@ void RecordDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void RecordDialog::focusFirstField()
+{
+    // The first field in Tab order that the user can type into.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        const auto *line = qobject_cast<QLineEdit *>(w);
+        const auto *plain = qobject_cast<QPlainTextEdit *>(w);
+        const auto *rich = qobject_cast<QTextEdit *>(w);
+        const auto *spin = qobject_cast<QAbstractSpinBox *>(w);
+        const bool field = (line && !line->isReadOnly()) || (plain && !plain->isReadOnly())
+            || (rich && !rich->isReadOnly()) || (spin && !spin->isReadOnly()) || qobject_cast<QComboBox *>(w);
+        if (field && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 QPushButton *RecordDialog::commandButton(const QString &caption, const char *name)

@@ -32,6 +32,7 @@ protected:
 
     void reject() override {}
     void closeEvent(QCloseEvent *event) override;
+    // Each time the dialog opens, the focus is in its first field.
     // No button of a record dialog is a default button, whoever made it, and
     // Enter reaching the dialog from a field or a grid presses nothing.
     void showEvent(QShowEvent *event) override;
@@ -41,6 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void focusFirstField();
     QPushButton *commandButton(const QString &caption, const char *name);
     QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *cancel);
 };

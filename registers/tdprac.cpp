@@ -51,10 +51,12 @@ void discardEmployee(Tfdb &fdb)
 
 namespace {
 
-QLabel *caption(const QString &text, const QString &name, QWidget *parent)
+// A caption over its field; it also names the field for assistive tools.
+QLabel *caption(const QString &text, const QString &name, QWidget *field)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(text, field->parentWidget());
     label->setObjectName(name);
+    label->setBuddy(field);
     return label;
 }
 
@@ -86,17 +88,17 @@ Tdprac::Tdprac(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     position->setObjectName(QStringLiteral("DBEdit4"));
 
     auto *grid = new QGridLayout(tab);
-    grid->addWidget(caption(QStringLiteral("Nazwisko i imię"), QStringLiteral("Label1"), tab), 0, 0, 1, 2);
+    grid->addWidget(caption(QStringLiteral("Nazwisko i imię"), QStringLiteral("Label1"), name), 0, 0, 1, 2);
     grid->addWidget(name, 1, 0, 1, 2);
-    grid->addWidget(caption(QStringLiteral("Data zatrudnienia"), QStringLiteral("Label2"), tab), 2, 0);
-    grid->addWidget(caption(QStringLiteral("DATA KOŃCA UMOWY"), QStringLiteral("Label3"), tab), 2, 1);
+    grid->addWidget(caption(QStringLiteral("Data zatrudnienia"), QStringLiteral("Label2"), hired), 2, 0);
+    grid->addWidget(caption(QStringLiteral("DATA KOŃCA UMOWY"), QStringLiteral("Label3"), contractEnd), 2, 1);
     grid->addWidget(hired, 3, 0);
     grid->addWidget(contractEnd, 3, 1);
-    grid->addWidget(caption(QStringLiteral("Liczba dni urlopu"), QStringLiteral("Label4"), tab), 4, 0);
-    grid->addWidget(caption(QStringLiteral("Pozostała liczba dni urlopu"), QStringLiteral("Label5"), tab), 4, 1);
+    grid->addWidget(caption(QStringLiteral("Liczba dni urlopu"), QStringLiteral("Label4"), days), 4, 0);
+    grid->addWidget(caption(QStringLiteral("Pozostała liczba dni urlopu"), QStringLiteral("Label5"), daysLeft), 4, 1);
     grid->addWidget(days, 5, 0);
     grid->addWidget(daysLeft, 5, 1);
-    grid->addWidget(caption(QStringLiteral("Stanowisko"), QStringLiteral("Label6"), tab), 6, 0, 1, 2);
+    grid->addWidget(caption(QStringLiteral("Stanowisko"), QStringLiteral("Label6"), position), 6, 0, 1, 2);
     grid->addWidget(position, 7, 0, 1, 2);
     grid->setRowStretch(8, 1);
 

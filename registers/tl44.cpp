@@ -26,6 +26,10 @@ Tl44::Tl44(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
         labels[i] = new QLabel(captions[i], this);
         labels[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
     }
+    // A label names its field for assistive tools.
+    labels[0]->setBuddy(m_from);
+    labels[1]->setBuddy(m_to);
+    labels[2]->setBuddy(days);
 
 
     auto *layout = new QGridLayout(this);

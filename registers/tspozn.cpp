@@ -21,6 +21,9 @@ Tspozn::Tspozn(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     dateLabel->setObjectName(QStringLiteral("Label1"));
     auto *descriptionLabel = new QLabel(QStringLiteral("Opis"), this);
     descriptionLabel->setObjectName(QStringLiteral("Label2"));
+    // A label names its field for assistive tools.
+    dateLabel->setBuddy(m_date);
+    descriptionLabel->setBuddy(description);
 
 
     auto *layout = new QGridLayout(this);

@@ -20,6 +20,9 @@ Turlopy1::Turlopy1(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb
     fromLabel->setObjectName(QStringLiteral("Label1"));
     auto *toLabel = new QLabel(QStringLiteral("Data zakończenia"), this);
     toLabel->setObjectName(QStringLiteral("Label2"));
+    // A label names its field for assistive tools.
+    fromLabel->setBuddy(m_from);
+    toLabel->setBuddy(m_to);
 
 
     auto *layout = new QGridLayout(this);

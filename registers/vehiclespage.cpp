@@ -23,6 +23,7 @@ VehiclesPage::VehiclesPage(Tfdb &fdb, Tdauta &dauta, QWidget *parent)
                          {QStringLiteral("PRZEBIEG"), QStringLiteral("PRZEBIEG")}},
                         this);
     m_grid->setObjectName(QStringLiteral("DBGrid6"));
+    m_grid->setAccessibleName(QStringLiteral("Samochody"));
 
     auto makeButton = [this](const QString &caption, const char *name, void (VehiclesPage::*handler)()) {
         auto *b = new QPushButton(caption, this);

@@ -2,6 +2,7 @@
 #include "data/tfdb.h"
 #include "documents/catalogpage.h"
 #include "documents/documentfilter.h"
+#include "documents/filetypeicons.h"
 #include "documents/slideswitch.h"
 #include "documents/webcopy.h"
 #include "tests/common/recordingdesktop.h"
@@ -115,6 +116,8 @@ private slots:
     void switchTogglesOnEveryClick();
     void doubleClickOpensLocalCopy();
     void doubleClickWithoutRowDoesNothing();
+    void keyboardOpensDocumentAndLeavesTheList();
+    void documentsShowTheirFileTypeIcon();
 
 private:
     void clickNode(const QString &path);
@@ -423,6 +426,42 @@ void TestCatalogPage::doubleClickWithoutRowDoesNothing()
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
     QVERIFY(m_desktop->requests.isEmpty());
     QVERIFY(m_webCopy->requests().isEmpty());
+}
+
+void TestCatalogPage::keyboardOpensDocumentAndLeavesTheList()
+{
+    const QString local = m_dir->path() + QStringLiteral("/Pobrane/Przetargi/Umowy/Umowa o roboty.doc");
+    QVERIFY(QDir().mkpath(QFileInfo(local).path()));
+    writeFile(local, "x");
+    documentfilter::apply(m_fdb->addok, documentfilter::byPhrase(QStringLiteral("o roboty")));
+    DBGrid *grid = m_page->DBGrid2;
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Return);
+    const QStringList opened = m_desktop->targets(QStringLiteral("file"));
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(QFileInfo(opened.first()).canonicalFilePath(), QFileInfo(local).canonicalFilePath());
+
+    // Tab leaves the list and reaches the bar below it.
+    QList<QWidget *> reached;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    QVERIFY(reached.contains(m_page->AdvSmoothSlider2));
+    QVERIFY(reached.contains(m_page->AdvGlowButton7));
+}
+
+void TestCatalogPage::documentsShowTheirFileTypeIcon()
+{
+    QAbstractItemModel *m = m_page->DBGrid2->model();
+    QVERIFY(m->rowCount() > 0);
+    for (int row = 0; row < m->rowCount(); ++row) {
+        const QString name = m->index(row, 0).data().toString();
+        const QIcon icon = m->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        QCOMPARE(icon.cacheKey(), filetypeicons::forFile(name).cacheKey());
+        QVERIFY(m->index(row, 1).data(Qt::DecorationRole).isNull());
+    }
 }
 
 QTEST_MAIN(TestCatalogPage)

@@ -1,4 +1,5 @@
 #include "documents/declarationspage.h"
+#include "documents/filetypeicons.h"
 
 #include "data/dbgrid.h"
 #include "data/tfdb.h"
@@ -160,6 +161,26 @@ private slots:
                  QFileInfo(declarationFile("PIT/2015/PIT-37.pdf")).canonicalFilePath());
         QTest::qWait(100);
         QVERIFY(server->requests.isEmpty());
+    }
+
+    void enterOpensLocalCopyAndFormsShowTheirIcon()
+    {
+        touch(declarationFile("PIT/2015/PIT-37.pdf"));
+        page->showFamily(QStringLiteral("PIT"));
+        DBGrid *grid = page->grid();
+        const QIcon icon = grid->model()->index(1, 0).data(Qt::DecorationRole).value<QIcon>();
+        QCOMPARE(icon.cacheKey(), filetypeicons::icon(filetypeicons::Kind::Pdf).cacheKey());
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Home);
+        if (grid->currentIndex().data().toString() != QStringLiteral("PIT-37.pdf"))
+            QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("PIT-37.pdf"));
+        QTest::keyClick(grid, Qt::Key_Return);
+        const QStringList opened = desktop->targets(QStringLiteral("file"));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QFileInfo(opened.first()).canonicalFilePath(),
+                 QFileInfo(declarationFile("PIT/2015/PIT-37.pdf")).canonicalFilePath());
     }
 
     void doubleClickFetchesMissingForm()

@@ -1,7 +1,9 @@
 #include "documents/downloadspage.h"
+#include "documents/filetypeicons.h"
 
 #include "tests/common/recordingdesktop.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -210,6 +212,68 @@ private slots:
         QVERIFY(QFileInfo(downloads()).isDir());
         QCOMPARE(tree->topLevelItemCount(), 0);
         QCOMPARE(list->count(), 0);
+    }
+
+    void keyboardOpensFoldersAndFiles()
+    {
+        page->showDownloadFolder();
+        tree->setFocus();
+        QTRY_VERIFY(tree->hasFocus());
+        // Down to "a", expand it, down to "a1": Enter lists it as a click does.
+        QTest::keyClick(tree, Qt::Key_Down);
+        QTest::keyClick(tree, Qt::Key_Right);
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("a1"));
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(listed(list), (QStringList{"A.doc", "b.TXT", "c.pdf"}));
+
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        list->setCurrentRow(2);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(desktop->targets(QStringLiteral("file")), QStringList{QDir::cleanPath(downloads("a/a1/c.pdf"))});
+    }
+
+    void filesShowTheIconOfTheirType()
+    {
+        for (const char *f : {"umowa.PDF", "pismo.docx", "stary.doc", "tabela.xlsx", "arkusz.ods", "paczka.zip",
+                              "skan.jpg", "notatka.txt", "bez_rozszerzenia"})
+            makeFile(QStringLiteral("q/r/") + QString::fromLatin1(f));
+        page->showDownloadFolder();
+        clickNode(QStringLiteral("r"));
+        QCOMPARE(list->count(), 9);
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem *item = list->item(i);
+            QVERIFY2(!item->icon().pixmap(16, 16).isNull(), qPrintable(item->text()));
+            QCOMPARE(item->icon().cacheKey(), filetypeicons::forFile(item->text()).cacheKey());
+        }
+    }
+
+    void emptyListSaysWhy()
+    {
+        // A fresh install: nothing downloaded at all.
+        QVERIFY(QDir(downloads()).removeRecursively());
+        page->showDownloadFolder();
+        QCOMPARE(list->count(), 0);
+        auto *note = list->findChild<QLabel *>(QStringLiteral("EmptyListNote"));
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        QVERIFY(page->emptyListNote().startsWith(QStringLiteral("Nie pobrano jeszcze żadnego dokumentu.")));
+        QVERIFY(page->emptyListNote().contains(QStringLiteral("kliknij dwukrotnie dokument")));
+
+        // Folders but no loose files: the note points to the tree instead.
+        QDir().mkpath(downloads("Umowy"));
+        page->showDownloadFolder();
+        QVERIFY(page->emptyListNote().startsWith(QStringLiteral("W tym folderze nie ma plików.")));
+        QVERIFY(!page->emptyListNote().contains(QStringLiteral("Nie pobrano")));
+
+        // Files listed: no note.
+        makeFile(QStringLiteral("Umowy/2015/umowa.pdf"));
+        page->showDownloadFolder();
+        clickNode(QStringLiteral("2015"));
+        QCOMPARE(list->count(), 1);
+        QVERIFY(!note->isVisible());
+        QVERIFY(page->emptyListNote().isEmpty());
     }
 };
 
