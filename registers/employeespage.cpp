@@ -26,7 +26,7 @@ namespace {
 
 void addEmployee(Tfdb &fdb, Tdprac &dprac)
 {
-    const int key = idcounter::take(fdb.adid);
+    const qint64 key = idcounter::takeKey(fdb);
     fdb.adprac.insert();
     fdb.adprac.setFieldValue(QStringLiteral("id"), key);
     dprac.exec();

@@ -47,7 +47,7 @@ PersonnelPage::PersonnelPage(Tfdb &fdb, Takta &akta, QWidget *parent)
 
 void PersonnelPage::AdvGlowButton15Click()
 {
-    const int id = idcounter::take(m_fdb.adid);
+    const qint64 id = idcounter::takeKey(m_fdb);
     m_fdb.adakta.insert();
     m_fdb.adakta.setFieldValue(QStringLiteral("id"), id);
     detailrows::applyEmploymentFilter(m_fdb.adakta, m_fdb.adzatr);

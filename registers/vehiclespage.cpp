@@ -43,7 +43,7 @@ VehiclesPage::VehiclesPage(Tfdb &fdb, Tdauta &dauta, QWidget *parent)
 
 void VehiclesPage::AdvGlowButton40Click()
 {
-    const int id = idcounter::take(m_fdb.adid);
+    const qint64 id = idcounter::takeKey(m_fdb);
     m_fdb.adauta.insert();
     m_fdb.adauta.setFieldValue(QStringLiteral("id"), id);
     m_dauta.showForCurrentVehicle();
