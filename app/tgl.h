@@ -134,6 +134,8 @@ private:
     void applyRibbonProfile(const EditionProfile &profile);
     void showDeclarationFamily(const QString &label);
     void openWebLink(weblinks::Link link);
+    void replaceDeclarationsIfWaiting();
+    void announceReadOnlyFiles();
 
     Desktop &m_desktop;
     QString m_appDir;

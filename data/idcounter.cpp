@@ -76,7 +76,12 @@ void advance(Dataset &adid)
     // A counter that silently stays put would hand out the same key twice.
     if (adid.applyUpdates(-1) > 0) {
         const QString why = adid.applyError();
-        adid.reopen();
+        try {
+            adid.reopen();
+        } catch (const DataError &) {
+            // Still unreadable: the unwritten value stays pending and goes in with
+            // the next advance, which at worst skips a key.
+        }
         throw DataError(QStringLiteral("Nie udało się zapisać licznika identyfikatorów: %1").arg(why));
     }
     adid.reopen();

@@ -5,6 +5,7 @@
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "registers/gridprinter.h"
+#include "registers/storing.h"
 #include "registers/tdprac.h"
 #include "registers/tl44.h"
 #include "registers/tspozn.h"
@@ -54,8 +55,7 @@ void deleteEmployee(Tfdb &fdb, QWidget *parent)
     if (!requireEmployee(fdb, parent))
         return;
     // The employee's time records stay in their tables.
-    fdb.adprac.deleteRow();
-    fdb.adprac.applyUpdates(-1);
+    storing::deleteOrReport(fdb.adprac, parent);
 }
 
 template <typename Dialog>
@@ -78,12 +78,11 @@ void editRecord(Dataset &records, Dialog &dialog)
     dialog.exec();
 }
 
-void deleteRecord(Dataset &records)
+void deleteRecord(Dataset &records, QWidget *parent)
 {
     if (records.recordCount() < 1)
         return;
-    records.deleteRow();
-    records.applyUpdates(-1);
+    storing::deleteOrReport(records, parent);
 }
 
 // The name of the employee whose records a list shows, read from the list's
@@ -315,11 +314,11 @@ void EmployeesPage::AdvGlowButton21Click()
     editRecord(m_fdb.adspoz, m_spozn);
 }
 
-void EmployeesPage::AdvGlowButton22Click() { deleteRecord(m_fdb.adspoz); }
+void EmployeesPage::AdvGlowButton22Click() { deleteRecord(m_fdb.adspoz, this); }
 
 void EmployeesPage::AdvGlowButton23Click() { addRecord(m_fdb, m_fdb.adl4, QStringLiteral("id"), m_l44); }
 void EmployeesPage::AdvGlowButton24Click() { editRecord(m_fdb.adl4, m_l44); }
-void EmployeesPage::AdvGlowButton25Click() { deleteRecord(m_fdb.adl4); }
+void EmployeesPage::AdvGlowButton25Click() { deleteRecord(m_fdb.adl4, this); }
 
 void EmployeesPage::printSickLeaveClick()
 {
@@ -328,7 +327,7 @@ void EmployeesPage::printSickLeaveClick()
 
 void EmployeesPage::AdvGlowButton31Click() { addRecord(m_fdb, m_fdb.adurlopy, QStringLiteral("idprac"), m_urlopy1); }
 void EmployeesPage::AdvGlowButton32Click() { editRecord(m_fdb.adurlopy, m_urlopy1); }
-void EmployeesPage::AdvGlowButton33Click() { deleteRecord(m_fdb.adurlopy); }
+void EmployeesPage::AdvGlowButton33Click() { deleteRecord(m_fdb.adurlopy, this); }
 
 void EmployeesPage::printVacationsClick()
 {

@@ -5,6 +5,7 @@
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
 #include "registers/gridprinter.h"
+#include "registers/storing.h"
 #include "registers/takta.h"
 
 #include <QHBoxLayout>
@@ -70,8 +71,7 @@ void PersonnelPage::AdvGlowButton16Click()
     // The file's employment rows stay in their table.
     if (m_fdb.adakta.recordCount() < 1)
         return;
-    m_fdb.adakta.deleteRow();
-    m_fdb.adakta.applyUpdates(-1);
+    storing::deleteOrReport(m_fdb.adakta, this);
 }
 
 void PersonnelPage::AdvGlowButton19Click()

@@ -4,6 +4,7 @@
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
 #include "registers/policydelegate.h"
+#include "registers/storing.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -88,16 +89,27 @@ void PoliciesWidget::showVehicle(qint64 vehicleId)
     }
 }
 
-void PoliciesWidget::finishEdits()
+bool PoliciesWidget::finishEdits(QWidget *parent)
 {
-    for (const Policy &p : m_policies)
-        detailrows::finishRowEdit(*p.dataset);
+    for (const Policy &p : m_policies) {
+        if (!storing::finishOrReport(*p.dataset, parent))
+            return false;
+    }
+    return true;
 }
 
-void PoliciesWidget::removeVehicle(qint64 vehicleId)
+void PoliciesWidget::discardEdits()
 {
     for (const Policy &p : m_policies)
-        detailrows::removeRowsOf(*p.dataset, vehicleColumn, vehicleId);
+        storing::discard(*p.dataset);
+}
+
+int PoliciesWidget::removeVehicle(qint64 vehicleId)
+{
+    int refused = 0;
+    for (const Policy &p : m_policies)
+        refused += detailrows::removeRowsOf(*p.dataset, vehicleColumn, vehicleId);
+    return refused;
 }
 
 // The new policy is stored at once with only its vehicle, so that it stays
@@ -107,7 +119,10 @@ void PoliciesWidget::addPolicy(const Policy &policy)
     detailrows::finishRowEdit(*policy.dataset);
     policy.dataset->insert();
     policy.dataset->setFieldValue(vehicleColumn, m_vehicleId);
-    policy.dataset->applyUpdates(-1);
+    if (!storing::applyOrReport(*policy.dataset, this)) {
+        storing::discard(*policy.dataset);
+        return;
+    }
     policy.grid->setFocus();
 }
 
@@ -116,6 +131,5 @@ void PoliciesWidget::deletePolicy(const Policy &policy)
     detailrows::finishRowEdit(*policy.dataset);
     if (policy.dataset->recordCount() < 1)
         return;
-    policy.dataset->deleteRow();
-    policy.dataset->applyUpdates(-1);
+    storing::deleteOrReport(*policy.dataset, this);
 }
