@@ -60,6 +60,10 @@ public:
     void setRecNo(int visibleRow);
     bool hasCurrentRow() const { return recNo() >= 0; }
 
+    // DataError (in Polish) when the file was opened for reading only; insert,
+    // edit and delete check it themselves.
+    void requireWritable() const;
+
     void insert();
     void edit();
     void post();                       // ends insert/edit: changed -> pending, unchanged -> abandoned
@@ -100,7 +104,6 @@ signals:
 private:
     struct Row;
     void requireOpen(const char *operation) const;
-    void requireWritable() const;
     void finishOpen();
     int keepAllPending();
     void rebuildVisible();

@@ -45,9 +45,12 @@ bool requireEmployee(Tfdb &fdb, QWidget *parent)
 
 void editEmployee(Tfdb &fdb, Tdprac &dprac, QWidget *parent)
 {
-    // The row enters edit state only when the user changes something.
-    if (requireEmployee(fdb, parent))
+    // The row enters edit state only when the user changes something; a
+    // read-only file is said so before anything is typed.
+    if (requireEmployee(fdb, parent)) {
+        fdb.adprac.requireWritable();
         dprac.exec();
+    }
 }
 
 void deleteEmployee(Tfdb &fdb, QWidget *parent)

@@ -329,9 +329,10 @@ private slots:
 
     void readOnlyFileIsAnnouncedOnceAndEditingSaysSo()
     {
+        fdb().adConnection1.exec(QStringLiteral("INSERT INTO pracownicy (id, NAZWISKOIMIE) VALUES (1, 'Nowak')"));
         m_office.reset(); // the files exist now; start the program over them
         RecordingDesktop desktop;
-        ReadOnlyFiles readOnly({QStringLiteral("auta.db")});
+        ReadOnlyFiles readOnly({QStringLiteral("auta.db"), QStringLiteral("dedoradiz.db")});
         // Every box start-up raises is counted and closed.
         int boxes = 0;
         QString announced;
@@ -344,12 +345,13 @@ private slots:
             }
         });
         closer.start(20);
-        auto forms = createForms(desktop, m_dir->path(), QStringLiteral("SELDAR 2015 - TRANSPORT"));
+        auto forms = createForms(desktop, m_dir->path(), QStringLiteral("SELDAR 2015 - DEDORADIZ"));
         forms->gl->show();
         QTest::qWait(100);
         closer.stop();
         QCOMPARE(boxes, 1);
         QVERIFY2(announced.contains(QStringLiteral("auta.db")), qPrintable(announced));
+        QVERIFY2(announced.contains(QStringLiteral("dedoradiz.db")), qPrintable(announced));
         QVERIFY(announced.contains(QStringLiteral("tylko do odczytu")));
         QVERIFY(forms->fdb->adauta.isOpen());
 
@@ -360,6 +362,14 @@ private slots:
         QVERIFY2(refusal.contains(QStringLiteral("tylko do odczytu")), qPrintable(refusal));
         QCOMPARE(forms->fdb->adauta.state(), Dataset::State::Browse);
         QVERIFY(!forms->dialogs.dauta->isVisible());
+
+        // Editing an employee is refused before the dialog would take any typing.
+        refusal.clear();
+        testutil::acceptNextMessageBox(&refusal);
+        press(forms->gl->employeesPage, QStringLiteral("AdvGlowButton5"));
+        QTRY_VERIFY(!refusal.isEmpty());
+        QVERIFY2(refusal.contains(QStringLiteral("tylko do odczytu")), qPrintable(refusal));
+        QVERIFY(!forms->dialogs.dprac->isVisible());
         forms.reset();
     }
 };
