@@ -84,7 +84,8 @@ void PoliciesWidget::showVehicle(qint64 vehicleId)
 {
     m_vehicleId = vehicleId;
     for (const Policy &p : m_policies) {
-        detailrows::finishRowEdit(*p.dataset);
+        if (!storing::finishOrReport(*p.dataset, this))
+            storing::discard(*p.dataset);
         detailrows::filterTo(*p.dataset, vehicleColumn, vehicleId);
     }
 }
@@ -116,7 +117,8 @@ int PoliciesWidget::removeVehicle(qint64 vehicleId)
 // tied to the vehicle whatever the user types into its cells afterwards.
 void PoliciesWidget::addPolicy(const Policy &policy)
 {
-    detailrows::finishRowEdit(*policy.dataset);
+    if (!storing::finishOrReport(*policy.dataset, this))
+        return;
     policy.dataset->insert();
     policy.dataset->setFieldValue(vehicleColumn, m_vehicleId);
     if (!storing::applyOrReport(*policy.dataset, this)) {
@@ -128,7 +130,8 @@ void PoliciesWidget::addPolicy(const Policy &policy)
 
 void PoliciesWidget::deletePolicy(const Policy &policy)
 {
-    detailrows::finishRowEdit(*policy.dataset);
+    if (!storing::finishOrReport(*policy.dataset, this))
+        return;
     if (policy.dataset->recordCount() < 1)
         return;
     storing::deleteOrReport(*policy.dataset, this);

@@ -208,7 +208,8 @@ void Takta::AdvGlowButton1Click()
 {
     // Whatever the data layer says, "Anuluj" leaves the dialog.
     const auto leave = qScopeGuard([this] { closeDialog(); });
-    detailrows::finishRowEdit(m_fdb.adzatr);
+    if (!storing::finishOrReport(m_fdb.adzatr, this))
+        storing::discard(m_fdb.adzatr);
     const qint64 id = m_fdb.adakta.fieldValue(QStringLiteral("id")).toLongLong();
     storing::discard(m_fdb.adakta);
     // Rows added to an abandoned new file (one the file does not hold, also
@@ -220,7 +221,8 @@ void Takta::AdvGlowButton1Click()
 
 void Takta::AdvGlowButton15Click()
 {
-    detailrows::finishRowEdit(m_fdb.adzatr);
+    if (!storing::finishOrReport(m_fdb.adzatr, this))
+        return;
     m_fdb.adzatr.insert();
     m_fdb.adzatr.setFieldValue(QStringLiteral("id"), m_fdb.adakta.fieldValue(QStringLiteral("id")));
     m_zatrud->exec();
@@ -228,7 +230,8 @@ void Takta::AdvGlowButton15Click()
 
 void Takta::AdvGlowButton17Click()
 {
-    detailrows::finishRowEdit(m_fdb.adzatr);
+    if (!storing::finishOrReport(m_fdb.adzatr, this))
+        return;
     if (m_fdb.adzatr.recordCount() < 1)
         return;
     m_fdb.adzatr.edit();
@@ -237,7 +240,8 @@ void Takta::AdvGlowButton17Click()
 
 void Takta::AdvGlowButton16Click()
 {
-    detailrows::finishRowEdit(m_fdb.adzatr);
+    if (!storing::finishOrReport(m_fdb.adzatr, this))
+        return;
     if (m_fdb.adzatr.recordCount() < 1)
         return;
     storing::deleteOrReport(m_fdb.adzatr, this);

@@ -171,7 +171,10 @@ void Tdauta::AdvGlowButton26Click()
 {
     // Whatever the data layer says, "Anuluj" leaves the dialog.
     const auto leave = qScopeGuard([this] { closeDialog(); });
-    m_policies->discardEdits();
+    // Policies are written as the grids leave their rows, whatever the
+    // vehicle's fate; one the file refuses is reported and dropped.
+    if (!m_policies->finishEdits(this))
+        m_policies->discardEdits();
     const qint64 id = m_fdb.adauta.fieldValue(QStringLiteral("id")).toLongLong();
     storing::discard(m_fdb.adauta);
     // Policies of an abandoned new vehicle (one the file does not hold, also
