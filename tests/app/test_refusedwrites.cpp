@@ -7,8 +7,11 @@
 #include "data/dataerror.h"
 #include "data/schema.h"
 #include "registers/contractorspage.h"
+#include "registers/personnelpage.h"
+#include "registers/takta.h"
 #include "registers/tdauta.h"
 #include "registers/tdkontr.h"
+#include "registers/tzatrud.h"
 #include "registers/vehiclespage.h"
 #include "tests/common/readonlyvfs.h"
 #include "tests/common/recordingdesktop.h"
@@ -88,6 +91,9 @@ class TestRefusedWrites : public QObject
     std::unique_ptr<VehiclesPage> m_vehicles;
     std::unique_ptr<Tdkontr> m_dkontr;
     std::unique_ptr<ContractorsPage> m_contractors;
+    std::unique_ptr<Tzatrud> m_zatrud;
+    std::unique_ptr<Takta> m_akta;
+    std::unique_ptr<PersonnelPage> m_personnel;
 
     Tfdb &fdb() { return m_office->fdb; }
 
@@ -103,6 +109,9 @@ class TestRefusedWrites : public QObject
         if (name == QLatin1String("employee"))
             return {&m_office->page, "AdvGlowButton3", "AdvGlowButton2", "AdvGlowButton1", "DBEdit1",
                     QLatin1String(schema::employees), &fdb().adConnection1, &m_office->dprac};
+        if (name == QLatin1String("personnel file"))
+            return {m_personnel.get(), "AdvGlowButton15", "AdvGlowButton2", "AdvGlowButton1", "NAZWISKOIMIE",
+                    QLatin1String(schema::personnelFiles), &fdb().adConnection1, m_akta.get()};
         if (name == QLatin1String("vehicle"))
             return {m_vehicles.get(), "AdvGlowButton40", "AdvGlowButton25", "AdvGlowButton26", "NRREJ",
                     "auta", &fdb().aDConnection4, m_dauta.get()};
@@ -137,9 +146,16 @@ private slots:
         m_vehicles = std::make_unique<VehiclesPage>(fdb(), *m_dauta);
         m_dkontr = std::make_unique<Tdkontr>(fdb());
         m_contractors = std::make_unique<ContractorsPage>(fdb(), *m_dkontr);
+        m_zatrud = std::make_unique<Tzatrud>(fdb());
+        m_akta = std::make_unique<Takta>(fdb());
+        m_akta->setEmploymentDialog(m_zatrud.get());
+        m_personnel = std::make_unique<PersonnelPage>(fdb(), *m_akta);
     }
     void cleanup()
     {
+        m_personnel.reset();
+        m_akta.reset();
+        m_zatrud.reset();
         m_contractors.reset();
         m_dkontr.reset();
         m_vehicles.reset();
@@ -153,6 +169,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("employee") << "employee";
         QTest::newRow("vehicle") << "vehicle";
+        QTest::newRow("personnel file") << "personnel file";
         QTest::newRow("contractor") << "contractor";
     }
     void refusedAddIsReportedAndTheDialogKeepsWhatWasTyped()
@@ -280,12 +297,14 @@ private slots:
 
     void cancelLeavesTheDialogWhateverTheDataLayerSays()
     {
+        bool stayed = true;
         runDialog(&m_office->page, QStringLiteral("AdvGlowButton3"), [&](QWidget *dialog) {
             fdb().adprac.close(); // the state a failed re-read used to leave behind
             const QString shown = pressExpectingBox(dialog, QStringLiteral("AdvGlowButton1"));
             QVERIFY(!shown.isEmpty());
+            stayed = dialog->isVisible();
         });
-        QVERIFY(!m_office->dprac.isVisible());
+        QVERIFY(!stayed);
     }
 
     void deletingAVehicleDeletesItsPoliciesTogether_data()
