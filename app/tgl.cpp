@@ -1,11 +1,13 @@
 #include "app/tgl.h"
 
 #include "app/dialogs.h"
+#include "app/application.h"
 #include "app/ribbon.h"
 #include "app/ribbonicons.h"
 #include "app/theme.h"
 #include "app/windowgeometry.h"
 #include "buildsettings.h"
+#include "data/dataerror.h"
 #include "data/dbreplace.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -307,13 +310,14 @@ void Tgl::FormShow()
     const EditionProfile profile = editions::profile(soft);
     applyRibbonProfile(profile);
 
-    dbreplace::replaceIfWaiting(appdir::join(m_appDir, QStringLiteral("deklaracje.db")));
+    replaceDeclarationsIfWaiting();
 
     m_fdb->openMain(m_appDir, profile.mainDatabase);
     AdvToolBarPager1->findChild<QToolButton *>(QStringLiteral("AdvGlowButton29"))->setText(profile.portalButtonCaption);
     m_fdb->openCounter(m_appDir);
     m_fdb->openDeclarations(m_appDir);
     m_fdb->openVehicles(m_appDir);
+    announceReadOnlyFiles();
     m_fdb->openDatasets();
     idcounter::seed(m_fdb->adid);
 
@@ -336,6 +340,27 @@ void Tgl::FormShow()
         QTimer::singleShot(0, this, [this] {
             ExpiryWindow::showIfDue(*m_fdb, [this](qint64 id) { vehiclesPage->editVehiclePolicies(id); }, this);
         });
+}
+
+// A replacement that cannot be installed is reported and start-up goes on
+// with the declarations database it has.
+void Tgl::replaceDeclarationsIfWaiting()
+{
+    try {
+        dbreplace::replaceIfWaiting(appdir::join(m_appDir, QStringLiteral("deklaracje.db")));
+    } catch (const DataError &e) {
+        showError(e.message());
+    }
+}
+
+void Tgl::announceReadOnlyFiles()
+{
+    const QStringList files = m_fdb->readOnlyFiles();
+    if (files.isEmpty())
+        return;
+    QMessageBox::warning(this, QStringLiteral("Uwaga"),
+                         QStringLiteral("Te pliki baz danych są dostępne tylko do odczytu, więc zmian w nich "
+                                        "nie można zapisać:\n\n%1").arg(files.join(QLatin1Char('\n'))));
 }
 
 void Tgl::dodajid()

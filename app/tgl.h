@@ -120,6 +120,8 @@ private:
     void showDeclarationFamily(const QString &label);
     void openWebLink(weblinks::Link link);
     UpdateCheck &updateCheck();
+    void replaceDeclarationsIfWaiting();
+    void announceReadOnlyFiles();
 
     Desktop &m_desktop;
     QString m_appDir;

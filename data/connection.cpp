@@ -66,6 +66,8 @@ void Connection::open()
         throw DataError(QStringLiteral("Nie można otworzyć bazy danych „%1”: %2").arg(path, why));
     }
     m_db = db;
+    // Another program (or a backup) holding the file for a moment must not make a write fail.
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     try {
         // The open itself reads nothing; reading the schema is what finds a file
         // that is not a database, so the error appears here and not at some later query.
@@ -77,6 +79,18 @@ void Connection::open()
         throw DataError(QStringLiteral("Nie można otworzyć bazy danych „%1”: %2").arg(path, e.message()));
     }
     registerCaseFunctions(m_db);
+}
+
+bool Connection::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 void Connection::close()

@@ -11,7 +11,9 @@ struct sqlite3;
 // like every connection of the data module.
 //
 // On open: the file is created when missing (UTF-8), lower()/upper() are
-// replaced by full Unicode case mapping, and LIKE becomes case-sensitive.
+// replaced by full Unicode case mapping, LIKE becomes case-sensitive, and a
+// call that finds the file locked by another program waits a few seconds
+// before it gives up.
 class Connection
 {
 public:
@@ -29,6 +31,12 @@ public:
     void open();   // throws DataError when the file cannot be opened or is not a database
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // True when the engine could open the file for reading only (no write permission).
+    bool isReadOnly() const;
+
+    // How long a call waits for a lock held by another program (default 5 s).
+    void setBusyTimeout(int milliseconds);
+    static constexpr int defaultBusyTimeoutMs = 5000;
 
     sqlite3 *handle() const { return m_db; }
 
@@ -49,4 +57,5 @@ private:
     QString m_name;
     QStringList m_params;
     sqlite3 *m_db = nullptr;
+    int m_busyTimeoutMs = defaultBusyTimeoutMs;
 };

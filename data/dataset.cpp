@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/sqlitereason.h"
 #include "data/sqlitevalue.h"
 
 #include <QDate>
@@ -69,6 +70,17 @@ QDate parseStoredDate(const QString &text)
     return {};
 }
 
+// The first of SQLite's names for the row address that no column of the table
+// takes: a user column named "rowid" hides the real one.
+QString freeRowAddress(const QStringList &columns)
+{
+    for (const char *name : {"rowid", "_rowid_", "oid"}) {
+        if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return QLatin1String(name);
+    }
+    return {};
+}
+
 } // namespace
 
 struct Dataset::Row
@@ -121,8 +133,14 @@ void Dataset::open()
 
     std::unique_ptr<sqlitevalue::Statement> st;
     try {
+        const QStringList declared = m_connection->columnNames(m_table);
+        m_rowAddress = freeRowAddress(declared);
+        if (m_rowAddress.isEmpty())
+            throw DataError(QStringLiteral("tabela %1 ma kolumny rowid, _rowid_ i oid, więc jej wierszy nie można "
+                                           "wskazać").arg(m_table));
         st = std::make_unique<sqlitevalue::Statement>(
-            m_connection->handle(), QStringLiteral("select rowid, * from ") + sqlitevalue::quoteIdentifier(m_table));
+            m_connection->handle(),
+            QStringLiteral("select %1, * from %2").arg(m_rowAddress, sqlitevalue::quoteIdentifier(m_table)));
     } catch (const DataError &e) {
         throw DataError(QStringLiteral("Nie można otworzyć zbioru danych %1: %2").arg(objectName(), e.message()));
     }
@@ -160,6 +178,11 @@ void Dataset::open()
     }
 
     m_rows = std::move(rows);
+    finishOpen();
+}
+
+void Dataset::finishOpen()
+{
     m_changes.clear();
     m_filterColumn = m_filter ? fieldIndex(m_filter->column()) : -1;
     m_state = State::Browse;
@@ -169,6 +192,26 @@ void Dataset::open()
     emit stateChanged(m_state);
     emit rowsReset();
     emit currentChanged(m_current);
+}
+
+void Dataset::reopen()
+{
+    if (!isOpen()) {
+        open();
+        return;
+    }
+    // Read into a twin first: a file that cannot be read just now (locked by
+    // another program) leaves this dataset open with the rows it had.
+    Dataset fresh(objectName(), m_connection, m_table);
+    fresh.open();
+    close();
+    m_columns = std::move(fresh.m_columns);
+    m_types = std::move(fresh.m_types);
+    m_dateColumns = std::move(fresh.m_dateColumns);
+    m_integerColumns = std::move(fresh.m_integerColumns);
+    m_rowAddress = fresh.m_rowAddress;
+    m_rows = std::move(fresh.m_rows);
+    finishOpen();
 }
 
 void Dataset::close()
@@ -265,6 +308,7 @@ void Dataset::emitCurrent(int previous)
 void Dataset::insert()
 {
     requireOpen("insert");
+    requireWritable();
     postEditing();
     Row *before = currentRowPtr();
     auto row = std::make_unique<Row>();
@@ -279,6 +323,7 @@ void Dataset::insert()
 void Dataset::edit()
 {
     requireOpen("edit");
+    requireWritable();
     Row *r = currentRowPtr();
     if (!r)
         throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza do edycji.").arg(objectName()));
@@ -345,6 +390,7 @@ void Dataset::finishEdit(bool keep)
 void Dataset::deleteRow()
 {
     requireOpen("delete");
+    requireWritable();
     Row *r = currentRowPtr();
     if (!r)
         throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza do usunięcia.").arg(objectName()));
@@ -506,6 +552,7 @@ int Dataset::applyUpdates(int maxErrors)
 {
     requireOpen("applyUpdates");
     postEditing();
+    m_applyError.clear();
     if (m_changes.empty())
         return 0;
     const BusyCursor busy;
@@ -525,6 +572,10 @@ int Dataset::applyUpdates(int maxErrors)
             written.push_back(r);
             r->failed = false;
         } else {
+            // A full disk or an I/O error makes the engine roll the whole
+            // transaction back: nothing of this apply is in the file.
+            if (sqlite3_get_autocommit(db) != 0)
+                return keepAllPending();
             m_connection->exec(QStringLiteral("ROLLBACK TO apply_change"));
             m_connection->exec(QStringLiteral("RELEASE apply_change"));
             r->failed = true;
@@ -545,16 +596,11 @@ int Dataset::applyUpdates(int maxErrors)
         refreshVisible(current, position);
         return failures;
     }
-    if (ownTransaction) {
-        try {
-            m_connection->exec(QStringLiteral("COMMIT"));
-        } catch (const DataError &) {
-            try {
-                m_connection->exec(QStringLiteral("ROLLBACK"));
-            } catch (const DataError &) {
-            }
-            throw;
-        }
+    if (ownTransaction && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_applyError = sqlitereason::lastError(db);
+        if (sqlite3_get_autocommit(db) == 0)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return keepAllPending();
     }
 
     std::vector<Row *> still;
@@ -588,6 +634,14 @@ int Dataset::applyUpdates(int maxErrors)
     return failures;
 }
 
+int Dataset::keepAllPending()
+{
+    for (Row *r : m_changes)
+        r->failed = true;
+    refreshVisible(currentRowPtr(), m_current);
+    return int(m_changes.size());
+}
+
 bool Dataset::writeChange(Row &row)
 {
     const QString table = sqlitevalue::quoteIdentifier(m_table);
@@ -615,29 +669,34 @@ bool Dataset::writeChange(Row &row)
         }
         if (sets.isEmpty())
             return true;
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(table, sets.join(QLatin1Char(',')));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(table, sets.join(QLatin1Char(',')), m_rowAddress);
         params << row.rowid;
     } else if (row.change == DeleteChange) {
-        sql = QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(table);
+        sql = QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, m_rowAddress);
         params << row.rowid;
     } else {
         return true;
     }
 
     sqlite3 *db = m_connection->handle();
+    auto refused = [this](const QString &why) {
+        if (m_applyError.isEmpty())
+            m_applyError = why;
+        return false;
+    };
     try {
         sqlitevalue::Statement st(db, sql);
         st.bindAll(params);
         if (st.stepRaw() != SQLITE_DONE)
-            return false;
+            return refused(sqlitereason::lastError(db));
     } catch (const DataError &) {
-        return false;
+        return refused(sqlitereason::lastError(db));
     }
     if (row.change == InsertChange)
         row.rowid = sqlite3_last_insert_rowid(db);
     // An update that finds no row has lost the user's change; it stays pending.
     if (row.change == UpdateChange && sqlite3_changes(db) == 0)
-        return false;
+        return refused(QStringLiteral("wiersza nie ma już w pliku bazy danych"));
     return true;
 }
 
@@ -646,7 +705,8 @@ void Dataset::reloadRow(Row &row)
     // Rereading shows the values as stored (column affinity, defaults).
     try {
         sqlitevalue::Statement st(m_connection->handle(),
-                                  QStringLiteral("select * from %1 where rowid=?").arg(sqlitevalue::quoteIdentifier(m_table)));
+                                  QStringLiteral("select * from %1 where %2=?")
+                                      .arg(sqlitevalue::quoteIdentifier(m_table), m_rowAddress));
         st.bindAll({row.rowid});
         if (!st.step())
             return;
@@ -699,6 +759,13 @@ void Dataset::forEachRow(const std::function<void(const QVariant *values)> &visi
     for (const auto &row : m_rows)
         if (row->change != DeleteChange)
             visit(row->values.constData());
+}
+
+void Dataset::requireWritable() const
+{
+    if (m_connection && m_connection->isReadOnly())
+        throw DataError(QStringLiteral("Plik bazy danych „%1” jest otwarty tylko do odczytu: zmian nie można zapisać.")
+                            .arg(m_connection->databasePath()));
 }
 
 void Dataset::requireOpen(const char *operation) const

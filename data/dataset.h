@@ -15,11 +15,14 @@ class Connection;
 
 // A named query over all rows of one table ("select * from <table>"), held in
 // memory with a current row, an optional filter and pending changes that
-// applyUpdates() writes. Rows are addressed by their rowid in the file.
+// applyUpdates() writes. Rows are addressed by their rowid in the file, under
+// whichever of its names (rowid, _rowid_, oid) no column of the table takes.
 //
 // Errors (closed dataset, wrong state, unknown column, bad filter text, no such
 // table) throw DataError. A change that the engine rejects in applyUpdates() is
-// not an error: it stays pending and is marked failed.
+// not an error: it stays pending and is marked failed, and applyError() says
+// why. When the engine gives up the whole write (full disk, I/O error, a
+// commit that fails), every change stays pending and nothing is half-written.
 //
 // Values are QVariant: null, qint64, double, QString, or QDate for columns
 // declared DATE (stored as ISO-8601 text).
@@ -40,6 +43,9 @@ public:
     // --- the operations other parts of the program use -------------------
     void open();
     void close();
+    // Close and open, except that the table is read first: when it cannot be
+    // read, DataError leaves the dataset open as it was.
+    void reopen();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
 
@@ -54,6 +60,10 @@ public:
     // it applies nothing.
     void setRecNo(int visibleRow);
     bool hasCurrentRow() const { return recNo() >= 0; }
+
+    // DataError (in Polish) when the file was opened for reading only; insert,
+    // edit and delete check it themselves.
+    void requireWritable() const;
 
     void insert();
     void edit();
@@ -71,6 +81,8 @@ public:
 
     int applyUpdates(int maxErrors = -1);
     int pendingCount() const;          // changes not yet written (failed ones included)
+    // Why the last applyUpdates() left changes unwritten, in Polish; empty when it wrote them all.
+    const QString &applyError() const { return m_applyError; }
 
     // --- for grids and bound controls ---------------------------------------
     const QStringList &fieldNames() const { return m_columns; }
@@ -98,6 +110,8 @@ signals:
 private:
     struct Row;
     void requireOpen(const char *operation) const;
+    void finishOpen();
+    int keepAllPending();
     void rebuildVisible();
     Row *currentRowPtr() const;
     int columnOrThrow(const QString &column) const;
@@ -141,4 +155,6 @@ private:
     std::vector<char> m_dateColumns;              // declared DATE: ISO text in the file, QDate here
     std::vector<char> m_integerColumns;           // declared with INT: integer text becomes a number
     int m_filterColumn = -1;                      // column index the parsed filter reads, -1 when unknown
+    QString m_rowAddress = QStringLiteral("rowid"); // the name that reaches the row address
+    QString m_applyError;
 };

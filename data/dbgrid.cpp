@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QShortcut>
@@ -237,7 +238,9 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
         if (m_cellEditing && (d->state() == Dataset::State::Edit || d->state() == Dataset::State::Insert)) {
             // Leaving an edited row writes it, as an in-place editing grid does.
             d->post();
-            d->applyUpdates(-1);
+            if (d->applyUpdates(-1) > 0)
+                QMessageBox::critical(this, QStringLiteral("Błąd"),
+                                      QStringLiteral("Rekord nie został zapisany.\n\nPrzyczyna: %1").arg(d->applyError()));
         }
         d->setRecNo(std::min(target, d->recordCount() - 1));
     }

@@ -76,6 +76,16 @@ void Tfdb::openVehicles(const QString &appDir)
     openRole(aDConnection4, appDir, QStringLiteral("auta.db"), schema::ensureVehicles);
 }
 
+QStringList Tfdb::readOnlyFiles() const
+{
+    QStringList paths;
+    for (const Connection *c : {&adConnection1, &adConnection2, &aDConnection3, &aDConnection4}) {
+        if (c->isReadOnly())
+            paths << c->databasePath();
+    }
+    return paths;
+}
+
 void Tfdb::openDatasets()
 {
     for (Dataset *d : {&addok, &addekl, &adprac, &adid, &adauta, &adac, &adoc, &adnw, &adwin, &adspoz,

@@ -23,6 +23,8 @@ public:
     void openVehicles(const QString &appDir);                             // aDConnection4, "auta.db"
     // Opens the fifteen datasets in the start-up order.
     void openDatasets();
+    // Paths of the open database files the engine could open for reading only.
+    QStringList readOnlyFiles() const;
 
     Connection adConnection1{QStringLiteral("adConnection1")};
     Connection adConnection2{QStringLiteral("adConnection2")};

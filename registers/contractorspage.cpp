@@ -3,6 +3,7 @@
 #include "data/dbgrid.h"
 #include "data/tfdb.h"
 #include "registers/gridprinter.h"
+#include "registers/storing.h"
 #include "registers/tdkontr.h"
 
 #include <QHBoxLayout>
@@ -58,8 +59,7 @@ void ContractorsPage::AdvGlowButton11Click()
 {
     if (listIsEmpty())
         return;
-    m_fdb.adkontr.deleteRow();
-    m_fdb.adkontr.applyUpdates(-1);
+    storing::deleteOrReport(m_fdb.adkontr, this);
 }
 
 void ContractorsPage::AdvGlowButton14Click()

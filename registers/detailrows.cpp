@@ -31,7 +31,7 @@ bool masterHolds(const Dataset &master, qint64 id)
     return false;
 }
 
-void removeRowsOf(Dataset &detail, const QString &column, qint64 id)
+int removeRowsOf(Dataset &detail, const QString &column, qint64 id)
 {
     finishRowEdit(detail);
     filterTo(detail, column, id);
@@ -41,7 +41,7 @@ void removeRowsOf(Dataset &detail, const QString &column, qint64 id)
         detail.first();
         detail.deleteRow();
     }
-    detail.applyUpdates(-1);
+    return detail.applyUpdates(-1);
 }
 
 void finishRowEdit(Dataset &detail)

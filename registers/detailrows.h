@@ -18,8 +18,9 @@ void applyEmploymentFilter(Dataset &adakta, Dataset &adzatr);
 // True when a stored (visible) row of `master` has `id` in its column "id".
 bool masterHolds(const Dataset &master, qint64 id);
 
-// Deletes every detail row linked to `id` and writes the deletions at once.
-void removeRowsOf(Dataset &detail, const QString &column, qint64 id);
+// Deletes every detail row linked to `id` and writes the deletions at once;
+// returns the deletions the file refused.
+int removeRowsOf(Dataset &detail, const QString &column, qint64 id);
 
 // A row left in insert or edit state by in-cell editing is written, as the
 // grid would have done had it left the row.

@@ -5,6 +5,7 @@
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "registers/gridprinter.h"
+#include "registers/storing.h"
 #include "registers/tdprac.h"
 #include "registers/tl44.h"
 #include "registers/tspozn.h"
@@ -26,7 +27,7 @@ namespace {
 
 void addEmployee(Tfdb &fdb, Tdprac &dprac)
 {
-    const int key = idcounter::take(fdb.adid);
+    const qint64 key = idcounter::takeKey(fdb);
     fdb.adprac.insert();
     fdb.adprac.setFieldValue(QStringLiteral("id"), key);
     dprac.exec();
@@ -44,9 +45,12 @@ bool requireEmployee(Tfdb &fdb, QWidget *parent)
 
 void editEmployee(Tfdb &fdb, Tdprac &dprac, QWidget *parent)
 {
-    // The row enters edit state only when the user changes something.
-    if (requireEmployee(fdb, parent))
+    // The row enters edit state only when the user changes something; a
+    // read-only file is said so before anything is typed.
+    if (requireEmployee(fdb, parent)) {
+        fdb.adprac.requireWritable();
         dprac.exec();
+    }
 }
 
 void deleteEmployee(Tfdb &fdb, QWidget *parent)
@@ -54,8 +58,7 @@ void deleteEmployee(Tfdb &fdb, QWidget *parent)
     if (!requireEmployee(fdb, parent))
         return;
     // The employee's time records stay in their tables.
-    fdb.adprac.deleteRow();
-    fdb.adprac.applyUpdates(-1);
+    storing::deleteOrReport(fdb.adprac, parent);
 }
 
 template <typename Dialog>
@@ -78,12 +81,11 @@ void editRecord(Dataset &records, Dialog &dialog)
     dialog.exec();
 }
 
-void deleteRecord(Dataset &records)
+void deleteRecord(Dataset &records, QWidget *parent)
 {
     if (records.recordCount() < 1)
         return;
-    records.deleteRow();
-    records.applyUpdates(-1);
+    storing::deleteOrReport(records, parent);
 }
 
 // The name of the employee whose records a list shows, read from the list's
@@ -293,11 +295,11 @@ void EmployeesPage::AdvGlowButton21Click()
     editRecord(m_fdb.adspoz, m_spozn);
 }
 
-void EmployeesPage::AdvGlowButton22Click() { deleteRecord(m_fdb.adspoz); }
+void EmployeesPage::AdvGlowButton22Click() { deleteRecord(m_fdb.adspoz, this); }
 
 void EmployeesPage::AdvGlowButton23Click() { addRecord(m_fdb, m_fdb.adl4, QStringLiteral("id"), m_l44); }
 void EmployeesPage::AdvGlowButton24Click() { editRecord(m_fdb.adl4, m_l44); }
-void EmployeesPage::AdvGlowButton25Click() { deleteRecord(m_fdb.adl4); }
+void EmployeesPage::AdvGlowButton25Click() { deleteRecord(m_fdb.adl4, this); }
 
 void EmployeesPage::printSickLeaveClick()
 {
@@ -306,7 +308,7 @@ void EmployeesPage::printSickLeaveClick()
 
 void EmployeesPage::AdvGlowButton31Click() { addRecord(m_fdb, m_fdb.adurlopy, QStringLiteral("idprac"), m_urlopy1); }
 void EmployeesPage::AdvGlowButton32Click() { editRecord(m_fdb.adurlopy, m_urlopy1); }
-void EmployeesPage::AdvGlowButton33Click() { deleteRecord(m_fdb.adurlopy); }
+void EmployeesPage::AdvGlowButton33Click() { deleteRecord(m_fdb.adurlopy, this); }
 
 void EmployeesPage::printVacationsClick()
 {

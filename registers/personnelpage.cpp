@@ -5,6 +5,7 @@
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
 #include "registers/gridprinter.h"
+#include "registers/storing.h"
 #include "registers/takta.h"
 
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ PersonnelPage::PersonnelPage(Tfdb &fdb, Takta &akta, QWidget *parent)
 
 void PersonnelPage::AdvGlowButton15Click()
 {
-    const int id = idcounter::take(m_fdb.adid);
+    const qint64 id = idcounter::takeKey(m_fdb);
     m_fdb.adakta.insert();
     m_fdb.adakta.setFieldValue(QStringLiteral("id"), id);
     detailrows::applyEmploymentFilter(m_fdb.adakta, m_fdb.adzatr);
@@ -71,8 +72,7 @@ void PersonnelPage::AdvGlowButton16Click()
     // The file's employment rows stay in their table.
     if (m_fdb.adakta.recordCount() < 1)
         return;
-    m_fdb.adakta.deleteRow();
-    m_fdb.adakta.applyUpdates(-1);
+    storing::deleteOrReport(m_fdb.adakta, this);
 }
 
 void PersonnelPage::AdvGlowButton19Click()

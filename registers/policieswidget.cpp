@@ -4,6 +4,7 @@
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
 #include "registers/policydelegate.h"
+#include "registers/storing.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,39 +84,55 @@ void PoliciesWidget::showVehicle(qint64 vehicleId)
 {
     m_vehicleId = vehicleId;
     for (const Policy &p : m_policies) {
-        detailrows::finishRowEdit(*p.dataset);
+        if (!storing::finishOrReport(*p.dataset, this))
+            storing::discard(*p.dataset);
         detailrows::filterTo(*p.dataset, vehicleColumn, vehicleId);
     }
 }
 
-void PoliciesWidget::finishEdits()
+bool PoliciesWidget::finishEdits(QWidget *parent)
 {
-    for (const Policy &p : m_policies)
-        detailrows::finishRowEdit(*p.dataset);
+    for (const Policy &p : m_policies) {
+        if (!storing::finishOrReport(*p.dataset, parent))
+            return false;
+    }
+    return true;
 }
 
-void PoliciesWidget::removeVehicle(qint64 vehicleId)
+void PoliciesWidget::discardEdits()
 {
     for (const Policy &p : m_policies)
-        detailrows::removeRowsOf(*p.dataset, vehicleColumn, vehicleId);
+        storing::discard(*p.dataset);
+}
+
+int PoliciesWidget::removeVehicle(qint64 vehicleId)
+{
+    int refused = 0;
+    for (const Policy &p : m_policies)
+        refused += detailrows::removeRowsOf(*p.dataset, vehicleColumn, vehicleId);
+    return refused;
 }
 
 // The new policy is stored at once with only its vehicle, so that it stays
 // tied to the vehicle whatever the user types into its cells afterwards.
 void PoliciesWidget::addPolicy(const Policy &policy)
 {
-    detailrows::finishRowEdit(*policy.dataset);
+    if (!storing::finishOrReport(*policy.dataset, this))
+        return;
     policy.dataset->insert();
     policy.dataset->setFieldValue(vehicleColumn, m_vehicleId);
-    policy.dataset->applyUpdates(-1);
+    if (!storing::applyOrReport(*policy.dataset, this)) {
+        storing::discard(*policy.dataset);
+        return;
+    }
     policy.grid->setFocus();
 }
 
 void PoliciesWidget::deletePolicy(const Policy &policy)
 {
-    detailrows::finishRowEdit(*policy.dataset);
+    if (!storing::finishOrReport(*policy.dataset, this))
+        return;
     if (policy.dataset->recordCount() < 1)
         return;
-    policy.dataset->deleteRow();
-    policy.dataset->applyUpdates(-1);
+    storing::deleteOrReport(*policy.dataset, this);
 }

@@ -19,10 +19,14 @@ public:
 
     // Lists the policies of the vehicle; new policies are given its id.
     void showVehicle(qint64 vehicleId);
-    // Writes rows left mid-edit in the grids.
-    void finishEdits();
-    // Deletes every policy of a vehicle that was never stored.
-    void removeVehicle(qint64 vehicleId);
+    // Writes rows left mid-edit in the grids; false, after an error box, when
+    // the file refused one.
+    bool finishEdits(QWidget *parent);
+    // Drops rows left mid-edit and changes the file refused.
+    void discardEdits();
+    // Deletes every policy of a vehicle, writing at once; returns the changes
+    // the file refused (see Dataset::applyError()).
+    int removeVehicle(qint64 vehicleId);
 
 private:
     struct Policy

@@ -6,10 +6,12 @@
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
 #include "registers/fieldgrid.h"
+#include "registers/storing.h"
 #include "registers/tzatrud.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -195,8 +197,8 @@ void Takta::showOnFirstTab()
 
 void Takta::AdvGlowButton2Click()
 {
-    detailrows::finishRowEdit(m_fdb.adzatr);
-    m_fdb.adakta.applyUpdates(-1);
+    if (!storing::finishOrReport(m_fdb.adzatr, this) || !storing::applyOrReport(m_fdb.adakta, this))
+        return;
     idcounter::advance(m_fdb.adid);
     detailrows::applyEmploymentFilter(m_fdb.adakta, m_fdb.adzatr);
     closeDialog();
@@ -204,20 +206,23 @@ void Takta::AdvGlowButton2Click()
 
 void Takta::AdvGlowButton1Click()
 {
-    detailrows::finishRowEdit(m_fdb.adzatr);
-    const bool wasNew = m_fdb.adakta.state() == Dataset::State::Insert;
+    // Whatever the data layer says, "Anuluj" leaves the dialog.
+    const auto leave = qScopeGuard([this] { closeDialog(); });
+    if (!storing::finishOrReport(m_fdb.adzatr, this))
+        storing::discard(m_fdb.adzatr);
     const qint64 id = m_fdb.adakta.fieldValue(QStringLiteral("id")).toLongLong();
-    m_fdb.adakta.cancel();
-    // Rows added to an abandoned new file would otherwise wait under an id
-    // that the counter hands out again to the next file.
-    if (wasNew && id > 0 && !detailrows::masterHolds(m_fdb.adakta, id))
+    storing::discard(m_fdb.adakta);
+    // Rows added to an abandoned new file (one the file does not hold, also
+    // after a refused "Ok") would otherwise wait under an id that the counter
+    // hands out again to the next file.
+    if (id > 0 && !detailrows::masterHolds(m_fdb.adakta, id))
         detailrows::removeRowsOf(m_fdb.adzatr, QStringLiteral("id"), id);
-    closeDialog();
 }
 
 void Takta::AdvGlowButton15Click()
 {
-    detailrows::finishRowEdit(m_fdb.adzatr);
+    if (!storing::finishOrReport(m_fdb.adzatr, this))
+        return;
     m_fdb.adzatr.insert();
     m_fdb.adzatr.setFieldValue(QStringLiteral("id"), m_fdb.adakta.fieldValue(QStringLiteral("id")));
     m_zatrud->exec();
@@ -225,7 +230,8 @@ void Takta::AdvGlowButton15Click()
 
 void Takta::AdvGlowButton17Click()
 {
-    detailrows::finishRowEdit(m_fdb.adzatr);
+    if (!storing::finishOrReport(m_fdb.adzatr, this))
+        return;
     if (m_fdb.adzatr.recordCount() < 1)
         return;
     m_fdb.adzatr.edit();
@@ -234,11 +240,11 @@ void Takta::AdvGlowButton17Click()
 
 void Takta::AdvGlowButton16Click()
 {
-    detailrows::finishRowEdit(m_fdb.adzatr);
+    if (!storing::finishOrReport(m_fdb.adzatr, this))
+        return;
     if (m_fdb.adzatr.recordCount() < 1)
         return;
-    m_fdb.adzatr.deleteRow();
-    m_fdb.adzatr.applyUpdates(-1);
+    storing::deleteOrReport(m_fdb.adzatr, this);
 }
 
 void Takta::showEvent(QShowEvent *event)

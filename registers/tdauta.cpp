@@ -6,12 +6,14 @@
 #include "registers/detailrows.h"
 #include "registers/fieldgrid.h"
 #include "registers/policieswidget.h"
+#include "registers/storing.h"
 
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -164,23 +166,27 @@ void Tdauta::showPoliciesPage()
 
 void Tdauta::AdvGlowButton25Click()
 {
-    m_policies->finishEdits();
-    m_fdb.adauta.applyUpdates(-1);
+    if (!m_policies->finishEdits(this) || !storing::applyOrReport(m_fdb.adauta, this))
+        return;
     idcounter::advance(m_fdb.adid);
     closeDialog();
 }
 
 void Tdauta::AdvGlowButton26Click()
 {
-    m_policies->finishEdits();
-    const bool wasNew = m_fdb.adauta.state() == Dataset::State::Insert;
+    // Whatever the data layer says, "Anuluj" leaves the dialog.
+    const auto leave = qScopeGuard([this] { closeDialog(); });
+    // Policies are written as the grids leave their rows, whatever the
+    // vehicle's fate; one the file refuses is reported and dropped.
+    if (!m_policies->finishEdits(this))
+        m_policies->discardEdits();
     const qint64 id = m_fdb.adauta.fieldValue(QStringLiteral("id")).toLongLong();
-    m_fdb.adauta.cancel();
-    // Policies of an abandoned new vehicle would pass to the next vehicle,
-    // which receives the same id from the counter.
-    if (wasNew && id > 0 && !detailrows::masterHolds(m_fdb.adauta, id))
+    storing::discard(m_fdb.adauta);
+    // Policies of an abandoned new vehicle (one the file does not hold, also
+    // after a refused "Ok") would pass to the next vehicle, which receives
+    // the same id from the counter.
+    if (id > 0 && !detailrows::masterHolds(m_fdb.adauta, id))
         m_policies->removeVehicle(id);
-    closeDialog();
 }
 
 void Tdauta::showEvent(QShowEvent *event)

@@ -3,9 +3,11 @@
 #include "data/boundcontrols.h"
 #include "data/tfdb.h"
 #include "registers/fieldgrid.h"
+#include "registers/storing.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -100,15 +102,16 @@ void Tdkontr::AdvGlowButton2Click()
     Dataset &ds = m_fdb.adkontr;
     if (ds.state() == Dataset::State::Insert && rowIsBlank(ds, m_boundColumns))
         ds.cancel();
-    else
-        ds.applyUpdates(-1);
+    else if (!storing::applyOrReport(ds, this))
+        return;
     closeDialog();
 }
 
 void Tdkontr::AdvGlowButton1Click()
 {
-    m_fdb.adkontr.cancel();
-    closeDialog();
+    // Whatever the data layer says, "Anuluj" leaves the dialog.
+    const auto leave = qScopeGuard([this] { closeDialog(); });
+    storing::discard(m_fdb.adkontr);
 }
 
 void Tdkontr::showEvent(QShowEvent *event)

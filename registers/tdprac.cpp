@@ -3,10 +3,12 @@
 #include "data/boundcontrols.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
+#include "registers/storing.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace employees {
@@ -30,21 +32,21 @@ void applySelectionRule(Tfdb &fdb)
     }
 }
 
-void storeEmployee(Tfdb &fdb)
+bool storeEmployee(Tfdb &fdb, QWidget *parent)
 {
-    fdb.adprac.applyUpdates(-1);
-    // Re-reading drops any change the file refused, so the list shows what is stored.
-    fdb.adprac.close();
-    fdb.adprac.open();
+    if (!storing::applyOrReport(fdb.adprac, parent))
+        return false;
+    fdb.adprac.reopen();
     // Every "Ok" moves the counter, edits included, so a key taken for an
     // add is never handed out twice.
     idcounter::advance(fdb.adid);
     applySelectionRule(fdb);
+    return true;
 }
 
 void discardEmployee(Tfdb &fdb)
 {
-    fdb.adprac.cancel();
+    storing::discard(fdb.adprac);
 }
 
 }
@@ -114,12 +116,13 @@ Tdprac::Tdprac(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 
 void Tdprac::AdvGlowButton2Click()
 {
-    employees::storeEmployee(m_fdb);
-    closeDialog();
+    if (employees::storeEmployee(m_fdb, this))
+        closeDialog();
 }
 
 void Tdprac::AdvGlowButton1Click()
 {
+    // Whatever the data layer says, "Anuluj" leaves the dialog.
+    const auto leave = qScopeGuard([this] { closeDialog(); });
     employees::discardEmployee(m_fdb);
-    closeDialog();
 }

@@ -29,10 +29,12 @@ namespace employees {
 void applySelectionRule(Tfdb &fdb);
 
 // "Ok": writes the employee, re-reads the list (first row current), advances
-// the key counter and shows the first employee's records.
-void storeEmployee(Tfdb &fdb);
+// the key counter and shows the first employee's records. False, after an
+// error box, when the file refused the employee: nothing else is done then.
+bool storeEmployee(Tfdb &fdb, QWidget *parent = nullptr);
 
-// "Anuluj": drops the new employee or the unsaved changes.
+// "Anuluj": drops the new employee or the unsaved changes, including a
+// change the file refused.
 void discardEmployee(Tfdb &fdb);
 
 }

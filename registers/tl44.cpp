@@ -2,9 +2,11 @@
 
 #include "data/boundcontrols.h"
 #include "data/tfdb.h"
+#include "registers/storing.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QScopeGuard>
 
 Tl44::Tl44(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
@@ -55,12 +57,13 @@ void Tl44::presetToday()
 
 void Tl44::AdvGlowButton1Click()
 {
-    m_fdb.adl4.applyUpdates(-1);
-    closeDialog();
+    if (storing::applyOrReport(m_fdb.adl4, this))
+        closeDialog();
 }
 
 void Tl44::AdvGlowButton2Click()
 {
-    m_fdb.adl4.cancel();
-    closeDialog();
+    // Whatever the data layer says, "Anuluj" leaves the dialog.
+    const auto leave = qScopeGuard([this] { closeDialog(); });
+    storing::discard(m_fdb.adl4);
 }

@@ -2,9 +2,11 @@
 
 #include "data/boundcontrols.h"
 #include "data/tfdb.h"
+#include "registers/storing.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QScopeGuard>
 
 Tspozn::Tspozn(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
@@ -49,12 +51,13 @@ void Tspozn::AdvGlowButton1Click()
     // the user saw, even if the picker never reported a change.
     const QDate shown = m_date->shownDate();
     m_fdb.adspoz.setFieldValue(QStringLiteral("DATA"), shown.isValid() ? QVariant(shown) : QVariant());
-    m_fdb.adspoz.applyUpdates(-1);
-    closeDialog();
+    if (storing::applyOrReport(m_fdb.adspoz, this))
+        closeDialog();
 }
 
 void Tspozn::AdvGlowButton2Click()
 {
-    m_fdb.adspoz.cancel();
-    closeDialog();
+    // Whatever the data layer says, "Anuluj" leaves the dialog.
+    const auto leave = qScopeGuard([this] { closeDialog(); });
+    storing::discard(m_fdb.adspoz);
 }

@@ -2,9 +2,11 @@
 
 #include "data/boundcontrols.h"
 #include "data/tfdb.h"
+#include "registers/storing.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QScopeGuard>
 
 Turlopy1::Turlopy1(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 {
@@ -46,12 +48,13 @@ void Turlopy1::presetToday()
 
 void Turlopy1::AdvGlowButton1Click()
 {
-    m_fdb.adurlopy.applyUpdates(-1);
-    closeDialog();
+    if (storing::applyOrReport(m_fdb.adurlopy, this))
+        closeDialog();
 }
 
 void Turlopy1::AdvGlowButton2Click()
 {
-    m_fdb.adurlopy.cancel();
-    closeDialog();
+    // Whatever the data layer says, "Anuluj" leaves the dialog.
+    const auto leave = qScopeGuard([this] { closeDialog(); });
+    storing::discard(m_fdb.adurlopy);
 }

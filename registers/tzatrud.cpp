@@ -3,9 +3,11 @@
 #include "data/boundcontrols.h"
 #include "data/tfdb.h"
 #include "registers/fieldgrid.h"
+#include "registers/storing.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 Tzatrud::Tzatrud(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
@@ -51,14 +53,15 @@ Tzatrud::Tzatrud(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 
 void Tzatrud::AdvGlowButton1Click()
 {
-    m_fdb.adzatr.applyUpdates(-1);
-    closeDialog();
+    if (storing::applyOrReport(m_fdb.adzatr, this))
+        closeDialog();
 }
 
 void Tzatrud::AdvGlowButton2Click()
 {
-    m_fdb.adzatr.cancel();
-    closeDialog();
+    // Whatever the data layer says, "Anuluj" leaves the dialog.
+    const auto leave = qScopeGuard([this] { closeDialog(); });
+    storing::discard(m_fdb.adzatr);
 }
 
 void Tzatrud::showEvent(QShowEvent *event)

@@ -1,14 +1,56 @@
 #include "registers/vehiclespage.h"
 
+#include "data/dataerror.h"
 #include "data/dbgrid.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
+#include "data/transaction.h"
+#include "registers/detailrows.h"
 #include "registers/tdauta.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The vehicle and every policy tied to it leave the file in one transaction:
+// all of them or, when the file refuses any, none.
+void deleteVehicle(Tfdb &fdb, QWidget *parent)
+{
+    const qint64 id = fdb.adauta.fieldValue(QStringLiteral("id")).toLongLong();
+    Dataset *const policyLists[] = {&fdb.adoc, &fdb.adac, &fdb.adnw, &fdb.adwin};
+    QString why;
+    {
+        Transaction transaction(fdb.aDConnection4);
+        for (Dataset *policies : policyLists) {
+            if (id > 0 && why.isEmpty() && detailrows::removeRowsOf(*policies, QStringLiteral("IDAUTA"), id) > 0)
+                why = policies->applyError();
+        }
+        if (why.isEmpty()) {
+            fdb.adauta.deleteRow();
+            if (fdb.adauta.applyUpdates(-1) > 0)
+                why = fdb.adauta.applyError();
+        }
+        if (why.isEmpty()) {
+            try {
+                transaction.commit();
+                return;
+            } catch (const DataError &e) {
+                why = e.message();
+            }
+        }
+    }
+    // Rolled back: the lists show the file again.
+    for (Dataset *policies : policyLists)
+        policies->reopen();
+    fdb.adauta.reopen();
+    QMessageBox::critical(parent, QStringLiteral("Błąd"),
+                          QStringLiteral("Pojazd nie został usunięty.\n\nPrzyczyna: %1").arg(why));
+}
+
+} // namespace
 
 VehiclesPage::VehiclesPage(Tfdb &fdb, Tdauta &dauta, QWidget *parent)
     : QWidget(parent), m_fdb(fdb), m_dauta(dauta)
@@ -44,7 +86,7 @@ VehiclesPage::VehiclesPage(Tfdb &fdb, Tdauta &dauta, QWidget *parent)
 
 void VehiclesPage::AdvGlowButton40Click()
 {
-    const int id = idcounter::take(m_fdb.adid);
+    const qint64 id = idcounter::takeKey(m_fdb);
     m_fdb.adauta.insert();
     m_fdb.adauta.setFieldValue(QStringLiteral("id"), id);
     m_dauta.showForCurrentVehicle();
@@ -62,8 +104,7 @@ void VehiclesPage::AdvGlowButton41Click()
 {
     if (listIsEmpty())
         return;
-    m_fdb.adauta.deleteRow();
-    m_fdb.adauta.applyUpdates(-1);
+    deleteVehicle(m_fdb, this);
 }
 
 void VehiclesPage::editVehiclePolicies(qint64 vehicleId)

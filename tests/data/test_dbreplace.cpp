@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QtTest>
+#include <sqlite3.h>
 
 class TestDbReplace : public QObject
 {
@@ -15,6 +16,10 @@ private slots:
     void damagedReplacementIsSetAsideAndOldKept_data();
     void damagedReplacementIsSetAsideAndOldKept();
     void oldFilesJournalIsNotReplayedIntoTheNewFile();
+    void replacementWithoutTheCatalogueTableIsSetAside_data();
+    void replacementWithoutTheCatalogueTableIsSetAside();
+    void oldFileHeldByAnotherProgramIsLeftAlone_data();
+    void oldFileHeldByAnotherProgramIsLeftAlone();
 
 private:
     void makeDatabase(const QString &file, const QString &marker);
@@ -116,6 +121,71 @@ void TestDbReplace::oldFilesJournalIsNotReplayedIntoTheNewFile()
     check.params() << QStringLiteral("Database=") + crashed;
     check.open();
     QCOMPARE(check.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+}
+
+void TestDbReplace::replacementWithoutTheCatalogueTableIsSetAside_data()
+{
+    QTest::addColumn<QString>("schema");
+    QTest::newRow("view") << "CREATE TABLE t (nazwa TEXT, patch TEXT); CREATE VIEW dokumenty AS SELECT * FROM t";
+    QTest::newRow("no patch column") << "CREATE TABLE dokumenty (nazwa TEXT, sciezka TEXT)";
+    QTest::newRow("no table") << "CREATE TABLE inne (nazwa TEXT, patch TEXT)";
+}
+
+void TestDbReplace::replacementWithoutTheCatalogueTableIsSetAside()
+{
+    QFETCH(QString, schema);
+    {
+        Connection c;
+        c.params() << QStringLiteral("Database=") + m_db + QStringLiteral(".NEW");
+        c.open();
+        c.exec(schema);
+    }
+    try {
+        dbreplace::replaceIfWaiting(m_db);
+        QFAIL("accepted a file without the catalogue");
+    } catch (const DataError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("dokumenty")), qPrintable(e.message()));
+    }
+    QVERIFY(!QFile::exists(m_db + QStringLiteral(".NEW")));
+    QVERIFY(QFile::exists(m_db + QStringLiteral(".NEW.bad")));
+    QCOMPARE(marker(m_db), QStringLiteral("stara"));
+}
+
+void TestDbReplace::oldFileHeldByAnotherProgramIsLeftAlone_data()
+{
+    QTest::addColumn<bool>("wal");
+    QTest::newRow("writing, rollback journal") << false;
+    QTest::newRow("open, write-ahead log") << true;
+}
+
+void TestDbReplace::oldFileHeldByAnotherProgramIsLeftAlone()
+{
+    QFETCH(bool, wal);
+    makeDatabase(m_db + QStringLiteral(".NEW"), QStringLiteral("nowa"));
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(m_db.toUtf8().constData(), &other), SQLITE_OK);
+    const char *work = wal ? "PRAGMA journal_mode=WAL; INSERT INTO dokumenty VALUES ('w logu', ''); BEGIN;"
+                             " INSERT INTO dokumenty VALUES ('druga', '')"
+                           : "PRAGMA cache_size=5; BEGIN; INSERT INTO dokumenty VALUES ('druga', '');"
+                             " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<300)"
+                             " INSERT INTO dokumenty SELECT 'x', zeroblob(2000) FROM n";
+    QCOMPARE(sqlite3_exec(other, work, nullptr, nullptr, nullptr), SQLITE_OK);
+
+    try {
+        dbreplace::replaceIfWaiting(m_db);
+        QFAIL("replaced a file another program holds");
+    } catch (const DataError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("następnym uruchomieniu")), qPrintable(e.message()));
+    }
+    QVERIFY(QFile::exists(m_db + QStringLiteral(".NEW")));
+    // The other program's work is intact and commits.
+    QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    QVERIFY(marker(m_db).startsWith(wal ? QStringLiteral("stara,w logu,druga") : QStringLiteral("stara,druga")));
+
+    // Next time, with nobody holding the file, the waiting file goes in.
+    QVERIFY(dbreplace::replaceIfWaiting(m_db));
+    QCOMPARE(marker(m_db), QStringLiteral("nowa"));
 }
 
 QTEST_GUILESS_MAIN(TestDbReplace)

@@ -1,0 +1,64 @@
+#include "registers/storing.h"
+
+#include "data/dataerror.h"
+#include "data/dataset.h"
+
+#include <QMessageBox>
+
+namespace storing {
+
+namespace {
+
+void report(QWidget *parent, const QString &why)
+{
+    QMessageBox::critical(parent, QStringLiteral("Błąd"),
+                          QStringLiteral("Rekord nie został zapisany.\n\nPrzyczyna: %1").arg(why));
+}
+
+// Re-reads the table, keeping the place in the list where it still exists.
+void showFileAgain(Dataset &ds)
+{
+    const int at = ds.recNo();
+    ds.reopen();
+    if (at >= 0 && at < ds.recordCount())
+        ds.setRecNo(at);
+}
+
+}
+
+bool applyOrReport(Dataset &ds, QWidget *parent)
+{
+    if (ds.applyUpdates(-1) == 0)
+        return true;
+    report(parent, ds.applyError());
+    return false;
+}
+
+bool finishOrReport(Dataset &detail, QWidget *parent)
+{
+    const bool editing = detail.state() == Dataset::State::Insert || detail.state() == Dataset::State::Edit;
+    if (!editing && detail.pendingCount() == 0)
+        return true;
+    return applyOrReport(detail, parent);
+}
+
+void discard(Dataset &ds)
+{
+    ds.cancel();
+    if (ds.pendingCount() > 0)
+        showFileAgain(ds);
+}
+
+bool deleteOrReport(Dataset &ds, QWidget *parent)
+{
+    ds.deleteRow();
+    if (ds.applyUpdates(-1) == 0)
+        return true;
+    const QString why = ds.applyError();
+    showFileAgain(ds);
+    QMessageBox::critical(parent, QStringLiteral("Błąd"),
+                          QStringLiteral("Rekord nie został usunięty.\n\nPrzyczyna: %1").arg(why));
+    return false;
+}
+
+}
