@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/growbuffer.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class FilterExpression;
+class RowStore;
+
+// A lower- or upper-cased UTF-8 copy of one column of a RowStore, made when a
+// filter first reads the column and searched with a substring search. The
+// mapping is the full Unicode one of QString::toLower()/toUpper(); ASCII and
+// two-byte characters go through a table, anything else through QString.
+class FoldedColumn
+{
+public:
+    // The text a filter sees in a cell that is not plain text (a number, a date).
+    using TextOf = std::function<QString(int row)>;
+
+    // `plainText` false: every cell's text comes from textOf.
+    void build(const RowStore &store, int column, bool upper, bool plainText, const TextOf &textOf);
+    bool isCurrent(const RowStore &store, int column, bool upper) const;
+    int rowCount() const { return m_rows; }
+    // hits[row] becomes 1 for each row (below rowCount()) whose text matches the
+    // filter's pattern; other entries are left alone.
+    void match(const FilterExpression &filter, std::vector<char> &hits) const;
+    void release();
+
+private:
+    QByteArrayView cell(int row) const;
+    void appendMapped(const QString &text);
+
+    GrowBuffer m_text;
+    GrowBuffer m_starts; // quint32 per row plus the end
+    std::vector<bool> m_null;
+    int m_rows = 0;
+    int m_column = -1;
+    bool m_upper = false;
+    quint64 m_generation = 0;
+};
