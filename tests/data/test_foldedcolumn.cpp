@@ -13,6 +13,7 @@ class TestFoldedColumn : public QObject
 private slots:
     void storeKeepsValuesByType();
     void replacedCellChangesGeneration();
+    void largeColumnKeepsEveryByte();
     void matchesLikeEvaluatingEachValue_data();
     void matchesLikeEvaluatingEachValue();
 };
@@ -97,6 +98,24 @@ void TestFoldedColumn::replacedCellChangesGeneration()
     QVERIFY(!folded.isCurrent(store, 0, true));
     store.setValue(1, 0, QStringLiteral("x"));
     QVERIFY(!folded.isCurrent(store, 0, false));
+}
+
+void TestFoldedColumn::largeColumnKeepsEveryByte()
+{
+    // Past a megabyte the column's block moves to mapped pages and grows by remapping.
+    QVariantList values;
+    for (int i = 0; i < 48; ++i)
+        values << QString(65536, QChar(u'a' + i % 26)) + QStringLiteral("Ź%1").arg(i);
+    RowStore store = storeOf(values);
+    store.setValue(3, 0, QStringLiteral("krótki"));
+    for (int i = 0; i < 48; ++i)
+        QCOMPARE(store.value(i, 0), i == 3 ? QVariant(QStringLiteral("krótki")) : values.at(i));
+    FoldedColumn folded;
+    folded.build(store, 0, false, true, [&](int row) { return store.value(row, 0).toString(); });
+    std::vector<char> hits(48, 0);
+    folded.match(FilterExpression::parse(QStringLiteral("lower(x) like '%ź47'")), hits);
+    QCOMPARE(std::count(hits.begin(), hits.end(), 1), 1);
+    QCOMPARE(hits[47], 1);
 }
 
 void TestFoldedColumn::matchesLikeEvaluatingEachValue_data()
