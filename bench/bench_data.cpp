@@ -256,7 +256,7 @@ int main(int argc, char **argv)
                 for (const char *name : {p.anchor, p.ours}) {
                     const std::string key = std::string(name) + "/" + size;
                     if (!done[key])
-                        benchmark::RunSpecifiedBenchmarks(&reporter, "^" + key + "$");
+                        benchmark::RunSpecifiedBenchmarks(&reporter, "^" + key + "(/|$)");
                     done[key] = true;
                 }
                 const double a = reporter.times[std::string(p.ours) + "/" + size];

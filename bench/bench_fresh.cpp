@@ -414,6 +414,7 @@ int drive(int reps, int maxRows)
             sizes.push_back(rows);
 
     std::printf("fresh processes, %d interleaved repetitions; ratio = program / anchor, median (min, max)\n", reps);
+    std::vector<std::pair<double, double>> growth; // open ms and MB held, per size
     for (int rows : sizes) {
         const QString path = catalogue(rows);
         std::printf("\n%d rows, file %.1f MB\n", rows, double(QFileInfo(path).size()) / 1e6);
@@ -438,6 +439,7 @@ int drive(int reps, int maxRows)
                     "minor faults %.0f (step %.0f)\n",
                     openMs.median(), stepMs.median(), held.median(), peak.median(), textBytes, faults.median(),
                     stepFaults.median());
+        growth.emplace_back(openMs.median(), held.median() * rows / 1e6);
         if (rows < 100000)
             continue;
         for (int which = 0; which < 2; ++which) {
@@ -470,6 +472,12 @@ int drive(int reps, int maxRows)
             printRatio("  later / SQLite Unicode lower", laterUnicode, "<= 0.1");
         }
     }
+
+    std::printf("\ngrowth of open time and memory held, each step 10x the rows (linear: 10x)\n");
+    for (size_t i = 1; i < growth.size(); ++i)
+        std::printf("  %d -> %d rows: time %.1fx (%.1f -> %.1f ms), memory %.1fx (%.1f -> %.1f MB)\n", sizes[i - 1],
+                    sizes[i], growth[i].first / growth[i - 1].first, growth[i - 1].first, growth[i].first,
+                    growth[i].second / growth[i - 1].second, growth[i - 1].second, growth[i].second);
 
     if (maxRows >= 1000000 && !qEnvironmentVariableIsSet("BENCH_NO_PROGRAM")) {
         const int rows = 1000000;
