@@ -91,26 +91,28 @@ void RowStore::appendFromStatement(sqlite3_stmt *stmt, int rowidColumn)
     appendRowid(sqlite3_column_int64(stmt, rowidColumn));
     for (int i = 0; i < int(m_columns.size()); ++i) {
         Column &c = m_columns[size_t(i)];
-        const int col = rowidColumn + 1 + i;
-        switch (sqlite3_column_type(stmt, col)) {
+        // One column call per cell, then the cheaper value calls: the connection
+        // is used from one thread, where reading the unprotected value is safe.
+        sqlite3_value *v = sqlite3_column_value(stmt, rowidColumn + 1 + i);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER: {
-            const qint64 n = sqlite3_column_int64(stmt, col);
+            const qint64 n = sqlite3_value_int64(v);
             appendCell(c, Type::Integer, &n, sizeof n);
             break;
         }
         case SQLITE_FLOAT: {
-            const double d = sqlite3_column_double(stmt, col);
+            const double d = sqlite3_value_double(v);
             appendCell(c, Type::Real, &d, sizeof d);
             break;
         }
         case SQLITE_TEXT: {
-            const unsigned char *text = sqlite3_column_text(stmt, col);
-            appendCell(c, Type::Text, text, size_t(sqlite3_column_bytes(stmt, col)));
+            const unsigned char *text = sqlite3_value_text(v);
+            appendCell(c, Type::Text, text, size_t(sqlite3_value_bytes(v)));
             break;
         }
         case SQLITE_BLOB: {
-            const void *blob = sqlite3_column_blob(stmt, col);
-            appendCell(c, Type::Blob, blob, size_t(sqlite3_column_bytes(stmt, col)));
+            const void *blob = sqlite3_value_blob(v);
+            appendCell(c, Type::Blob, blob, size_t(sqlite3_value_bytes(v)));
             break;
         }
         default:
