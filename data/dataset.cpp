@@ -161,7 +161,7 @@ void Dataset::close()
 {
     if (!isOpen())
         return;
-    // Returned to the system: a closed catalogue holds no memory.
+    // A closed dataset holds no rows; its blocks go back for the next open.
     std::vector<int>().swap(m_visible);
     m_changes.clear();
     m_store.release();

@@ -1,8 +1,10 @@
 #include "data/growbuffer.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <utility>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -15,6 +17,57 @@ constexpr size_t mapThreshold = size_t(1) << 20;
 constexpr size_t hugePage = size_t(2) << 20;
 
 size_t roundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
+
+#ifdef __linux__
+// Blocks given back are kept for the next large buffer, up to a limit, the way
+// the heap keeps freed memory: reopening a table then writes to pages that are
+// already there instead of faulting in and clearing fresh ones.
+class BlockPool
+{
+public:
+    struct Block
+    {
+        void *data;
+        size_t size;
+    };
+    bool put(void *data, size_t size)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_held + size > limit)
+            return false;
+        m_blocks.push_back({data, size});
+        m_held += size;
+        return true;
+    }
+    // The largest kept block, when it holds at least `size` bytes.
+    Block take(size_t size)
+    {
+        const std::lock_guard lock(m_mutex);
+        auto best = m_blocks.end();
+        for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it)
+            if (it->size >= size && (best == m_blocks.end() || it->size > best->size))
+                best = it;
+        if (best == m_blocks.end())
+            return {nullptr, 0};
+        const Block b = *best;
+        m_blocks.erase(best);
+        m_held -= b.size;
+        return b;
+    }
+
+private:
+    static constexpr size_t limit = size_t(256) << 20;
+    std::mutex m_mutex;
+    std::vector<Block> m_blocks;
+    size_t m_held = 0;
+};
+
+BlockPool &pool()
+{
+    static BlockPool p;
+    return p;
+}
+#endif
 
 } // namespace
 
@@ -44,9 +97,10 @@ GrowBuffer &GrowBuffer::operator=(GrowBuffer &&other) noexcept
 void GrowBuffer::release()
 {
 #ifdef __linux__
-    if (m_mapped)
-        munmap(m_data, m_capacity);
-    else
+    if (m_mapped) {
+        if (!pool().put(m_data, m_capacity))
+            munmap(m_data, m_capacity);
+    } else
 #endif
         std::free(m_data);
     m_data = nullptr;
@@ -74,6 +128,11 @@ void GrowBuffer::grow(size_t more)
         void *block = MAP_FAILED;
         if (m_mapped) {
             block = mremap(m_data, m_capacity, capacity, MREMAP_MAYMOVE);
+        } else if (const BlockPool::Block kept = pool().take(capacity); kept.data) {
+            block = kept.data;
+            capacity = kept.size;
+            std::memcpy(block, m_data, m_size);
+            std::free(m_data);
         } else {
             block = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (block != MAP_FAILED && m_size)

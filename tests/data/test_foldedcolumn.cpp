@@ -102,20 +102,23 @@ void TestFoldedColumn::replacedCellChangesGeneration()
 
 void TestFoldedColumn::largeColumnKeepsEveryByte()
 {
-    // Past a megabyte the column's block moves to mapped pages and grows by remapping.
-    QVariantList values;
-    for (int i = 0; i < 48; ++i)
-        values << QString(65536, QChar(u'a' + i % 26)) + QStringLiteral("Ź%1").arg(i);
-    RowStore store = storeOf(values);
-    store.setValue(3, 0, QStringLiteral("krótki"));
-    for (int i = 0; i < 48; ++i)
-        QCOMPARE(store.value(i, 0), i == 3 ? QVariant(QStringLiteral("krótki")) : values.at(i));
-    FoldedColumn folded;
-    folded.build(store, 0, false, true, [&](int row) { return store.value(row, 0).toString(); });
-    std::vector<char> hits(48, 0);
-    folded.match(FilterExpression::parse(QStringLiteral("lower(x) like '%ź47'")), hits);
-    QCOMPARE(std::count(hits.begin(), hits.end(), 1), 1);
-    QCOMPARE(hits[47], 1);
+    // Past a megabyte the column's block moves to mapped pages and grows by
+    // remapping; the second pass reuses the blocks the first gave back.
+    for (int pass = 0; pass < 2; ++pass) {
+        QVariantList values;
+        for (int i = 0; i < 48; ++i)
+            values << QString(65536 - pass * 100, QChar(u'a' + (i + pass) % 26)) + QStringLiteral("Ź%1").arg(i);
+        RowStore store = storeOf(values);
+        store.setValue(3, 0, QStringLiteral("krótki"));
+        for (int i = 0; i < 48; ++i)
+            QCOMPARE(store.value(i, 0), i == 3 ? QVariant(QStringLiteral("krótki")) : values.at(i));
+        FoldedColumn folded;
+        folded.build(store, 0, false, true, [&](int row) { return store.value(row, 0).toString(); });
+        std::vector<char> hits(48, 0);
+        folded.match(FilterExpression::parse(QStringLiteral("lower(x) like '%ź47'")), hits);
+        QCOMPARE(std::count(hits.begin(), hits.end(), 1), 1);
+        QCOMPARE(hits[47], 1);
+    }
 }
 
 void TestFoldedColumn::matchesLikeEvaluatingEachValue_data()
