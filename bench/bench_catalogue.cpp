@@ -1,9 +1,9 @@
 // Catalogue page timings, each as a ratio to a baseline measured in the same run:
-//  - a category click (the page's own handler) until the grid shows the new
-//    row count, against SQLite counting the same rows with a Unicode lower()
+//  - a category click (the page's own handler) until the grid has laid out and
+//    painted the new rows, against SQLite counting the same rows with a Unicode lower()
 //    on its own connection to the same file (goal: ratio <= 1.0);
-//  - loading a 5,000-node tree file into the tree view, against only reading
-//    and decoding that file (goal: ratio <= 10).
+//  - loading a 5,000-node tree file until the tree view has painted it, against
+//    only reading and decoding that file (goal: ratio <= 10).
 #include "data/dbgrid.h"
 #include "data/tfdb.h"
 #include "documents/catalogpage.h"
@@ -119,6 +119,30 @@ struct Fixture
 
 Fixture *fixture = nullptr;
 
+// Counts paint events of one widget.
+class PaintSeen : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop until `w` has painted again: what the user waits for.
+void waitForPaint(QWidget *w)
+{
+    PaintSeen seen;
+    w->installEventFilter(&seen);
+    w->update();
+    for (int i = 0; i < 1000 && !seen.paints; ++i)
+        QApplication::processEvents();
+    w->removeEventFilter(&seen);
+}
+
 // Alternates between two sub-categories so that every click changes the list.
 void BM_CategoryClick(benchmark::State &state)
 {
@@ -127,6 +151,7 @@ void BM_CategoryClick(benchmark::State &state)
     for (auto _ : state) {
         fixture->page->TreeView2->setCurrentIndex(items[i++ & 1]);
         fixture->page->TreeView2Click();
+        waitForPaint(fixture->page->DBGrid2->viewport());
         rows = fixture->page->DBGrid2->model()->rowCount();
         benchmark::DoNotOptimize(rows);
     }
@@ -156,6 +181,7 @@ void BM_TreeLoad(benchmark::State &state)
 {
     for (auto _ : state) {
         fixture->page->loadCategoryTree(fixture->treePath);
+        waitForPaint(fixture->page->TreeView2->viewport());
         benchmark::DoNotOptimize(fixture->page->TreeView2->model()->rowCount());
     }
 }
@@ -175,7 +201,7 @@ BENCHMARK(BM_SqliteCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeReadDecode)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that the ratios can be printed.
+// Keeps each benchmark's CPU time per iteration (the machine is shared) for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -184,7 +210,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+                seconds[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
     }
     std::map<std::string, double> seconds;
 };

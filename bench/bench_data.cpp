@@ -1,6 +1,11 @@
-// Catalogue dataset against plain SQLite on the same file, in the same process:
-// opening (read every row) and the two catalogue filters (category, phrase).
-// Prints the time ratios at the end; the goal is filters <= 1.0x, open <= 1.5x.
+// Catalogue dataset against plain SQLite on the same file, in one process (a
+// reused heap): opening `addok` (reading every row) against stepping
+// "select *" with the C API, and the category and phrase filters, first and
+// later, against SQLite's own count(*) with its built-in lower() and with the
+// Unicode lower() the program uses. Every size runs the same way. Pairs run
+// interleaved for several rounds; the ratios of CPU time (the machine is
+// shared) are printed as median, min and max. A first open and a first filter
+// in a fresh process, as a user meets them, are measured by bench_fresh.
 #include "data/connection.h"
 #include "data/dataset.h"
 
@@ -9,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -79,15 +85,17 @@ struct Program
     }
 };
 
-// A bare handle on the same file with the same Unicode lower() and LIKE rules.
+// A bare handle on the same file with the same LIKE rules, with SQLite's
+// built-in lower() or the Unicode lower() the program registers.
 struct Anchor
 {
     sqlite3 *db = nullptr;
-    explicit Anchor(int rows)
+    Anchor(int rows, bool unicode)
     {
         sqlite3_open_v2(catalogue(rows).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_exec(db, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
-        Connection::registerCaseFunctions(db);
+        if (unicode)
+            Connection::registerCaseFunctions(db);
     }
     ~Anchor() { sqlite3_close(db); }
     qint64 count(const char *sql)
@@ -104,6 +112,8 @@ struct Anchor
 void BM_OpenDataset(benchmark::State &state)
 {
     Program p(int(state.range(0)));
+    p.addok->open(); // the heap of a previous open is what this benchmark reuses
+    p.addok->close();
     for (auto _ : state) {
         p.addok->open();
         benchmark::DoNotOptimize(p.addok->recordCount());
@@ -115,7 +125,7 @@ void BM_OpenDataset(benchmark::State &state)
 
 void BM_OpenSqlite(benchmark::State &state)
 {
-    Anchor a(int(state.range(0)));
+    Anchor a(int(state.range(0)), true);
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(a.db, "SELECT * FROM dokumenty", -1, &st, nullptr);
@@ -130,47 +140,26 @@ void BM_OpenSqlite(benchmark::State &state)
     }
 }
 
-// Stepping and also turning both columns into QString, as any Qt reader must.
-void BM_OpenSqliteQString(benchmark::State &state)
-{
-    Anchor a(int(state.range(0)));
-    for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(a.db, "SELECT * FROM dokumenty", -1, &st, nullptr);
-        std::vector<QString> keep;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 2; ++c)
-                keep.push_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                                 sqlite3_column_bytes(st, c)));
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(keep.size());
-        state.PauseTiming();
-        keep.clear();
-        keep.shrink_to_fit();
-        state.ResumeTiming();
-    }
-}
-
-// Filtering the open dataset: warm reuses the per-row case cache, cold starts
-// from a freshly opened dataset as the first filter after start-up does.
-void runFilter(benchmark::State &state, const QString &filter, bool cold)
+// A first filter: a freshly opened dataset (opened outside the timing) filtered
+// once; a later filter: another literal on the same column.
+void runFilter(benchmark::State &state, const QString &filter, const QString &later, bool first)
 {
     Program p(int(state.range(0)));
     p.addok->open();
-    p.addok->setFilterText(filter); // a first pass fills the case cache of the warm runs
+    p.addok->setFilterText(filter);
     p.addok->setFiltered(true);
     int count = 0;
     for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
+        state.PauseTiming();
+        if (first) {
             p.addok->close();
             p.addok->setFiltered(false);
             p.addok->open();
-            state.ResumeTiming();
+        } else {
+            p.addok->setFilterText(filter);
         }
-        p.addok->setFiltered(false);
-        p.addok->setFilterText(filter);
+        state.ResumeTiming();
+        p.addok->setFilterText(first ? filter : later);
         p.addok->setFiltered(true);
         count = p.addok->recordCount();
         benchmark::DoNotOptimize(count);
@@ -178,9 +167,9 @@ void runFilter(benchmark::State &state, const QString &filter, bool cold)
     state.counters["rows"] = count;
 }
 
-void runSqliteCount(benchmark::State &state, const char *sql)
+void runSqliteCount(benchmark::State &state, const char *sql, bool unicode)
 {
-    Anchor a(int(state.range(0)));
+    Anchor a(int(state.range(0)), unicode);
     qint64 count = 0;
     for (auto _ : state) {
         count = a.count(sql);
@@ -189,25 +178,32 @@ void runSqliteCount(benchmark::State &state, const char *sql)
     state.counters["rows"] = double(count);
 }
 
-void BM_CategoryDataset(benchmark::State &s) { runFilter(s, categoryFilter, false); }
-void BM_CategoryDatasetCold(benchmark::State &s) { runFilter(s, categoryFilter, true); }
-void BM_CategorySqlite(benchmark::State &s) { runSqliteCount(s, categorySql); }
-void BM_PhraseDataset(benchmark::State &s) { runFilter(s, phraseFilter, false); }
-void BM_PhraseDatasetCold(benchmark::State &s) { runFilter(s, phraseFilter, true); }
-void BM_PhraseSqlite(benchmark::State &s) { runSqliteCount(s, phraseSql); }
+const QString categoryLater = QStringLiteral("LOWER(patch) like '%gmina łódź%'");
+const QString phraseLater = QStringLiteral("LOWER(nazwa) like '%świadectwo%'");
 
-#define SIZES Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1.0)
+void BM_CategoryFirst(benchmark::State &s) { runFilter(s, categoryFilter, categoryLater, true); }
+void BM_CategoryLater(benchmark::State &s) { runFilter(s, categoryFilter, categoryLater, false); }
+void BM_CategorySqliteBuiltin(benchmark::State &s) { runSqliteCount(s, categorySql, false); }
+void BM_CategorySqliteUnicode(benchmark::State &s) { runSqliteCount(s, categorySql, true); }
+void BM_PhraseFirst(benchmark::State &s) { runFilter(s, phraseFilter, phraseLater, true); }
+void BM_PhraseLater(benchmark::State &s) { runFilter(s, phraseFilter, phraseLater, false); }
+void BM_PhraseSqliteBuiltin(benchmark::State &s) { runSqliteCount(s, phraseSql, false); }
+void BM_PhraseSqliteUnicode(benchmark::State &s) { runSqliteCount(s, phraseSql, true); }
+
+// The same number of timed runs at every size.
+#define SIZES Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_OpenDataset)->SIZES;
 BENCHMARK(BM_OpenSqlite)->SIZES;
-BENCHMARK(BM_OpenSqliteQString)->SIZES;
-BENCHMARK(BM_CategoryDataset)->SIZES;
-BENCHMARK(BM_CategoryDatasetCold)->SIZES;
-BENCHMARK(BM_CategorySqlite)->SIZES;
-BENCHMARK(BM_PhraseDataset)->SIZES;
-BENCHMARK(BM_PhraseDatasetCold)->SIZES;
-BENCHMARK(BM_PhraseSqlite)->SIZES;
+BENCHMARK(BM_CategoryFirst)->SIZES;
+BENCHMARK(BM_CategoryLater)->SIZES;
+BENCHMARK(BM_CategorySqliteBuiltin)->SIZES;
+BENCHMARK(BM_CategorySqliteUnicode)->SIZES;
+BENCHMARK(BM_PhraseFirst)->SIZES;
+BENCHMARK(BM_PhraseLater)->SIZES;
+BENCHMARK(BM_PhraseSqliteBuiltin)->SIZES;
+BENCHMARK(BM_PhraseSqliteUnicode)->SIZES;
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
+// Keeps the CPU time per iteration of the last run of each benchmark.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -215,8 +211,19 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+struct Spread
+{
+    std::vector<double> v;
+    double at(double q) const
+    {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s.empty() ? 0 : s[size_t(q * double(s.size() - 1) + 0.5)];
     }
 };
 
@@ -226,31 +233,48 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    const int rounds = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
+    struct Pair
+    {
+        const char *ours, *anchor, *goal;
+    };
+    const Pair pairs[] = {
+        {"BM_OpenDataset", "BM_OpenSqlite", "<= 1.2"},
+        {"BM_CategoryFirst", "BM_CategorySqliteBuiltin", "<= 1.0"},
+        {"BM_CategoryFirst", "BM_CategorySqliteUnicode", "<= 0.5"},
+        {"BM_CategoryLater", "BM_CategorySqliteBuiltin", "<= 0.1"},
+        {"BM_PhraseFirst", "BM_PhraseSqliteBuiltin", "<= 1.0"},
+        {"BM_PhraseFirst", "BM_PhraseSqliteUnicode", "<= 0.5"},
+        {"BM_PhraseLater", "BM_PhraseSqliteBuiltin", "<= 0.1"},
+    };
+    std::map<std::string, Spread> ratios;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\nratio = dataset / plain SQLite on the same file (goal: open <= 1.5, filters <= 1.0)\n");
-    for (const char *size : {"100000", "1000000"}) {
-        // Run names carry suffixes such as "/min_time:1.000"; match on name and size.
-        const auto timeOf = [&](const char *name) -> double {
-            const std::string key = std::string(name) + "/" + size;
-            for (const auto &[run, t] : reporter.times)
-                if (run == key || run.rfind(key + "/", 0) == 0)
-                    return t;
-            return 0;
-        };
-        const auto ratio = [&](const char *ours, const char *theirs) {
-            const double a = timeOf(ours), b = timeOf(theirs);
-            if (a > 0 && b > 0)
-                std::printf("  %-24s %8s rows: %6.2fx\n", ours, size, a / b);
-        };
-        ratio("BM_OpenDataset", "BM_OpenSqlite");
-        ratio("BM_OpenSqliteQString", "BM_OpenSqlite");
-        ratio("BM_CategoryDataset", "BM_CategorySqlite");
-        ratio("BM_CategoryDatasetCold", "BM_CategorySqlite");
-        ratio("BM_PhraseDataset", "BM_PhraseSqlite");
-        ratio("BM_PhraseDatasetCold", "BM_PhraseSqlite");
+    for (int round = 0; round < rounds; ++round) {
+        for (const char *size : {"100000", "1000000"}) {
+            std::map<std::string, bool> done;
+            for (const Pair &p : pairs) {
+                for (const char *name : {p.anchor, p.ours}) {
+                    const std::string key = std::string(name) + "/" + size;
+                    if (!done[key])
+                        benchmark::RunSpecifiedBenchmarks(&reporter, "^" + key + "(/|$)");
+                    done[key] = true;
+                }
+                const double a = reporter.times[std::string(p.ours) + "/" + size];
+                const double b = reporter.times[std::string(p.anchor) + "/" + size];
+                if (a > 0 && b > 0)
+                    ratios[std::string(p.ours) + " / " + p.anchor + " " + size + " rows"].v.push_back(a / b);
+            }
+        }
     }
+
+    std::printf("\nratio of CPU time, dataset / SQLite on the same file, %d interleaved rounds\n", rounds);
+    for (const char *size : {"100000", "1000000"})
+        for (const Pair &p : pairs) {
+            const std::string key = std::string(p.ours) + " / " + p.anchor + " " + size + " rows";
+            const Spread &s = ratios[key];
+            std::printf("  %-62s %6.2fx (min %5.2f, max %5.2f)  goal %s\n", key.c_str(), s.at(0.5), s.at(0), s.at(1),
+                        p.goal);
+        }
     benchmark::Shutdown();
     return 0;
 }

@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -83,24 +82,18 @@ QString freeRowAddress(const QStringList &columns)
 
 } // namespace
 
-struct Dataset::Row
+// What the overlay holds for a row: its change, whether writing it failed, and
+// its values once they differ from the store's (hasValues).
+struct Dataset::Pending
 {
-    qint64 rowid = 0;
     int change = NoChange;
     bool failed = false;
-    // Narrow tables (the catalogues) keep their values inside the row: reading a
-    // large catalogue is dominated by allocations.
-    QVarLengthArray<QVariant, 4> values;
+    bool hasValues = false;
+    std::vector<QVariant> values;
     std::vector<char> dirty; // columns set since the last write; sized on first use
-
-    // Upper-/lower-cased texts, computed when a filter first needs them.
-    // Bit 2*column+upper of mappedValid says which entries are current.
-    mutable std::unique_ptr<QString[]> mapped;
-    mutable quint64 mappedValid = 0;
-
-    void invalidate(int column) { mappedValid &= ~(quint64(3) << (2 * column)); }
-    void invalidateAll() { mappedValid = 0; }
 };
+
+enum RowFlag : quint8 { RowRemoved = 1, RowInOverlay = 2 };
 
 Dataset::Dataset(const QString &name, Connection *connection, const QString &table, QObject *parent)
     : QObject(parent), m_table(table), m_connection(connection)
@@ -113,12 +106,11 @@ Dataset::~Dataset() = default;
 // --- opening and closing ----------------------------------------------------
 
 // The row under insert or edit (none in browse state) and what undoing it needs.
-void Dataset::resetEditing(Row *editing, Row *beforeInsert)
+void Dataset::resetEditing(int editing, int beforeInsert)
 {
     m_editing = editing;
     m_beforeInsert = beforeInsert;
-    m_editBackup.clear();
-    m_editBackupDirty.clear();
+    m_editBackup.reset();
     m_editChanged = false;
 }
 
@@ -159,30 +151,24 @@ void Dataset::open()
         m_integerColumns[size_t(c)] = type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
     }
 
-    std::vector<std::unique_ptr<Row>> rows;
+    RowStore store;
+    store.reset(n);
     try {
-        while (st->step()) {
-            auto row = std::make_unique<Row>();
-            row->rowid = sqlite3_column_int64(h, 0);
-            row->values.reserve(n);
-            for (int c = 0; c < n; ++c) {
-                QVariant v = sqlitevalue::column(h, c + 1);
-                if (m_dateColumns[size_t(c)])
-                    v = fromStorage(c, v);
-                row->values.push_back(std::move(v));
-            }
-            rows.push_back(std::move(row));
-        }
+        while (st->step())
+            store.appendFromStatement(h, 0);
     } catch (const DataError &e) {
         throw DataError(QStringLiteral("Nie można odczytać zbioru danych %1: %2").arg(objectName(), e.message()));
     }
 
-    m_rows = std::move(rows);
+    m_store = std::move(store);
     finishOpen();
 }
 
 void Dataset::finishOpen()
 {
+    m_rowFlags.assign(size_t(m_store.rowCount()), 0);
+    m_overlay.clear();
+    m_folded.release();
     m_changes.clear();
     m_filterColumn = m_filter ? fieldIndex(m_filter->column()) : -1;
     m_state = State::Browse;
@@ -210,7 +196,7 @@ void Dataset::reopen()
     m_dateColumns = std::move(fresh.m_dateColumns);
     m_integerColumns = std::move(fresh.m_integerColumns);
     m_rowAddress = fresh.m_rowAddress;
-    m_rows = std::move(fresh.m_rows);
+    m_store = std::move(fresh.m_store);
     finishOpen();
 }
 
@@ -218,9 +204,13 @@ void Dataset::close()
 {
     if (!isOpen())
         return;
-    m_visible.clear();
+    // A closed dataset holds no rows; its blocks go back for the next open.
+    std::vector<int>().swap(m_visible);
     m_changes.clear();
-    m_rows.clear();
+    m_store.release();
+    std::vector<quint8>().swap(m_rowFlags);
+    m_overlay.clear();
+    m_folded.release();
     m_current = -1;
     resetEditing();
     m_state = State::Inactive;
@@ -285,8 +275,8 @@ void Dataset::setRecNo(int visibleRow)
     requireOpen("setRecNo");
     if (visibleRow == m_current)
         return;
-    Row *target = (visibleRow >= 0 && visibleRow < int(m_visible.size())) ? m_visible[size_t(visibleRow)] : nullptr;
-    if (!target)
+    const int target = (visibleRow >= 0 && visibleRow < int(m_visible.size())) ? m_visible[size_t(visibleRow)] : -1;
+    if (target < 0)
         return;
     postEditing();
     // Posting may have re-evaluated the visible rows; follow the row, not the number.
@@ -310,11 +300,12 @@ void Dataset::insert()
     requireOpen("insert");
     requireWritable();
     postEditing();
-    Row *before = currentRowPtr();
-    auto row = std::make_unique<Row>();
-    row->values.resize(m_columns.size());
-    Row *r = row.get();
-    m_rows.push_back(std::move(row));
+    const int before = currentRow();
+    const int r = m_store.appendNullRow();
+    m_rowFlags.push_back(RowInOverlay);
+    Pending &p = m_overlay[r];
+    p.hasValues = true;
+    p.values.resize(size_t(m_columns.size()));
     resetEditing(r, before);
     setState(State::Insert);
     refreshVisible(r, m_current);
@@ -324,14 +315,14 @@ void Dataset::edit()
 {
     requireOpen("edit");
     requireWritable();
-    Row *r = currentRowPtr();
-    if (!r)
+    const int r = currentRow();
+    if (r < 0)
         throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza do edycji.").arg(objectName()));
     if (m_state != State::Browse)
         return; // the current row is the one being edited: moves post
-    m_editBackup = std::vector<QVariant>(r->values.begin(), r->values.end());
-    m_editBackupDirty = r->dirty;
-    m_editBackupChange = r->change;
+    const Pending *before = pending(r);
+    m_editBackup = before ? std::make_unique<Pending>(*before) : nullptr;
+    editablePending(r);
     m_editing = r;
     m_editChanged = false;
     setState(State::Edit);
@@ -359,28 +350,25 @@ void Dataset::postEditing()
 
 void Dataset::finishEdit(bool keep)
 {
-    Row *r = m_editing;
-    Row *current = r;
+    const int r = m_editing;
+    int current = r;
     const int fallback = m_current;
     if (m_state == State::Insert) {
         if (keep) {
-            r->change = InsertChange;
+            pending(r)->change = InsertChange;
             m_changes.push_back(r);
         } else {
             current = m_beforeInsert;
             removeRow(r);
         }
     } else if (keep) {
-        if (r->change == NoChange) {
-            r->change = UpdateChange;
+        Pending *p = pending(r);
+        if (p->change == NoChange) {
+            p->change = UpdateChange;
             m_changes.push_back(r);
         }
     } else {
-        r->values.clear();
-        r->values.append(m_editBackup.data(), qsizetype(m_editBackup.size()));
-        r->dirty = m_editBackupDirty;
-        r->change = m_editBackupChange;
-        r->invalidateAll();
+        restoreEdited(r);
     }
     resetEditing();
     setState(State::Browse);
@@ -391,38 +379,35 @@ void Dataset::deleteRow()
 {
     requireOpen("delete");
     requireWritable();
-    Row *r = currentRowPtr();
-    if (!r)
+    const int r = currentRow();
+    if (r < 0)
         throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza do usunięcia.").arg(objectName()));
     const int position = m_current;
-    if (m_state == State::Edit) {
-        // Deleting the row being edited drops the edit first.
-        r->values.clear();
-        r->values.append(m_editBackup.data(), qsizetype(m_editBackup.size()));
-        r->dirty = m_editBackupDirty;
-        r->change = m_editBackupChange;
-        r->invalidateAll();
-    }
+    if (m_state == State::Edit)
+        restoreEdited(r); // deleting the row being edited drops the edit first
     resetEditing();
 
-    if (r->change == InsertChange || m_state == State::Insert) {
+    const Pending *p = pending(r);
+    if ((p && p->change == InsertChange) || m_state == State::Insert) {
         removeRow(r); // never written: nothing to delete in the file
     } else {
         dropChange(r);
-        r->change = DeleteChange;
-        r->failed = false;
+        Pending &d = m_overlay[r];
+        m_rowFlags[size_t(r)] |= RowInOverlay;
+        d.change = DeleteChange;
+        d.failed = false;
         m_changes.push_back(r);
     }
     setState(State::Browse);
-    refreshVisible(nullptr, position);
+    refreshVisible(-1, position);
 }
 
 QVariant Dataset::fieldValue(const QString &column) const
 {
     requireOpen("fieldValue");
     const int c = columnOrThrow(column);
-    const Row *r = currentRowPtr();
-    return r ? r->values[c] : QVariant();
+    const int r = currentRow();
+    return r >= 0 ? rowValue(r, c) : QVariant();
 }
 
 void Dataset::setFieldValue(const QString &column, const QVariant &value)
@@ -431,12 +416,12 @@ void Dataset::setFieldValue(const QString &column, const QVariant &value)
     if (m_state != State::Insert && m_state != State::Edit)
         throw DataError(QStringLiteral("Zbiór danych %1 nie jest w trybie dopisywania ani edycji.").arg(objectName()));
     const int c = columnOrThrow(column);
-    Row *r = m_editing;
-    r->values[c] = toStorage(c, value);
-    if (r->dirty.empty())
-        r->dirty.assign(size_t(m_columns.size()), 0);
-    r->dirty[size_t(c)] = 1;
-    r->invalidate(c);
+    const int r = m_editing;
+    Pending &p = editablePending(r);
+    p.values[size_t(c)] = toStorage(c, value);
+    if (p.dirty.empty())
+        p.dirty.assign(size_t(m_columns.size()), 0);
+    p.dirty[size_t(c)] = 1;
     m_editChanged = true;
     const int idx = visibleIndexOf(r);
     if (idx >= 0)
@@ -464,7 +449,7 @@ void Dataset::setFilterText(const QString &text)
     m_filter = std::move(parsed);
     m_filterColumn = column;
     if (isOpen() && m_filtered)
-        refreshVisible(nullptr, 0);
+        refreshVisible(-1, 0);
 }
 
 void Dataset::setFiltered(bool on)
@@ -475,65 +460,94 @@ void Dataset::setFiltered(bool on)
         postEditing();
     m_filtered = on;
     if (isOpen())
-        refreshVisible(nullptr, 0);
+        refreshVisible(-1, 0);
 }
 
-QString Dataset::mappedText(const Row &row, int column, bool upper) const
+const FoldedColumn &Dataset::foldedFilterColumn() const
 {
-    const int bit = 2 * column + (upper ? 1 : 0);
-    const bool cacheable = bit < 64;
-    if (cacheable && (row.mappedValid >> bit) & 1)
-        return row.mapped[size_t(bit)];
-    const QVariant &v = row.values[column];
-    const QString text = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
-    QString mapped = upper ? text.toUpper() : text.toLower();
-    if (cacheable) {
-        if (!row.mapped)
-            row.mapped = std::make_unique<QString[]>(size_t(std::min(64, 2 * int(m_columns.size()))));
-        row.mapped[size_t(bit)] = mapped;
-        row.mappedValid |= quint64(1) << bit;
+    const FoldedColumn::Mapping mapping = FoldedColumn::mappingOf(m_filter->kind());
+    if (!m_folded.isCurrent(m_store, m_filterColumn, mapping)) {
+        const int column = m_filterColumn;
+        m_folded.build(m_store, column, mapping, !m_dateColumns[size_t(column)], [this, column](int row) {
+            const QVariant v = fromStorage(column, m_store.value(row, column));
+            return v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
+        });
     }
-    return mapped;
+    return m_folded;
 }
 
-bool Dataset::passesFilter(const Row &row) const
+bool Dataset::passesFilter(int row) const
 {
     if (!m_filter)
         return true;
     if (m_filterColumn < 0)
         return false;
-    const QVariant &v = row.values[m_filterColumn];
-    if (m_filter->kind() == FilterExpression::Kind::Equals)
-        return m_filter->matches(v);
-    if (v.isNull())
+    return m_filter->matches(rowValue(row, m_filterColumn));
+}
+
+bool Dataset::storedEquals(int row) const
+{
+    switch (m_store.type(row, m_filterColumn)) {
+    case RowStore::Type::Null:
         return false;
-    return m_filter->matchesMapped(
-        mappedText(row, m_filterColumn, m_filter->kind() == FilterExpression::Kind::UpperLike));
+    case RowStore::Type::Text:
+        // A text column compares as text, the way the engine compares it with a number.
+        if (!m_dateColumns[size_t(m_filterColumn)])
+            return m_store.bytes(row, m_filterColumn) == QByteArray::number(m_filter->number());
+        break;
+    default:
+        break;
+    }
+    return passesFilter(row);
 }
 
 void Dataset::rebuildVisible()
 {
     m_visible.clear();
-    m_visible.reserve(m_rows.size());
+    m_visible.reserve(m_rowFlags.size());
     const bool filtering = m_filtered && m_filter;
-    for (const auto &row : m_rows) {
-        Row *r = row.get();
-        if (r->change == DeleteChange)
+    const bool equals = filtering && m_filter->kind() == FilterExpression::Kind::Equals;
+    std::vector<char> hits;
+    if (filtering && !equals && m_filterColumn >= 0) {
+        const FoldedColumn &folded = foldedFilterColumn();
+        hits.assign(size_t(folded.rowCount()), 0);
+        folded.match(*m_filter, hits);
+    }
+    const int rows = int(m_rowFlags.size());
+    for (int r = 0; r < rows; ++r) {
+        const quint8 flags = m_rowFlags[size_t(r)];
+        if (flags & RowRemoved)
+            continue;
+        const Pending *p = (flags & RowInOverlay) ? pending(r) : nullptr;
+        if (p && p->change == DeleteChange)
             continue;
         // The row being edited stays in view until it is posted, even when it
         // does not (yet) match the filter.
-        if (filtering && r != m_editing && !passesFilter(*r))
-            continue;
+        if (filtering && r != m_editing) {
+            bool passes = false;
+            if (m_filterColumn < 0)
+                passes = false;
+            else if (p && p->hasValues)
+                passes = passesFilter(r);
+            else if (equals)
+                passes = storedEquals(r);
+            else if (r < int(hits.size()))
+                passes = hits[size_t(r)];
+            else
+                passes = passesFilter(r);
+            if (!passes)
+                continue;
+        }
         m_visible.push_back(r);
     }
 }
 
-void Dataset::refreshVisible(Row *current, int fallback)
+void Dataset::refreshVisible(int current, int fallback)
 {
-    const std::vector<Row *> before = m_visible;
+    const std::vector<int> before = m_visible;
     const int previous = m_current;
     rebuildVisible();
-    int idx = current ? visibleIndexOf(current) : -1;
+    int idx = current >= 0 ? visibleIndexOf(current) : -1;
     if (idx < 0 && !m_visible.empty())
         idx = std::clamp(fallback, 0, int(m_visible.size()) - 1);
     m_current = idx;
@@ -562,15 +576,15 @@ int Dataset::applyUpdates(int maxErrors)
     if (ownTransaction)
         m_connection->exec(QStringLiteral("BEGIN"));
 
-    std::vector<Row *> written;
+    std::vector<int> written;
     int failures = 0;
     bool aborted = false;
-    for (Row *r : m_changes) {
+    for (int r : m_changes) {
         m_connection->exec(QStringLiteral("SAVEPOINT apply_change"));
-        if (writeChange(*r)) {
+        if (writeChange(r)) {
             m_connection->exec(QStringLiteral("RELEASE apply_change"));
             written.push_back(r);
-            r->failed = false;
+            pending(r)->failed = false;
         } else {
             // A full disk or an I/O error makes the engine roll the whole
             // transaction back: nothing of this apply is in the file.
@@ -578,7 +592,7 @@ int Dataset::applyUpdates(int maxErrors)
                 return keepAllPending();
             m_connection->exec(QStringLiteral("ROLLBACK TO apply_change"));
             m_connection->exec(QStringLiteral("RELEASE apply_change"));
-            r->failed = true;
+            pending(r)->failed = true;
             ++failures;
             if (maxErrors >= 0 && failures > maxErrors) {
                 aborted = true;
@@ -587,7 +601,7 @@ int Dataset::applyUpdates(int maxErrors)
         }
     }
 
-    Row *current = currentRowPtr();
+    const int current = currentRow();
     const int position = m_current;
     if (aborted) {
         // Over the error limit nothing is kept: every change stays pending.
@@ -603,29 +617,30 @@ int Dataset::applyUpdates(int maxErrors)
         return keepAllPending();
     }
 
-    std::vector<Row *> still;
-    for (Row *r : m_changes) {
+    std::vector<int> still;
+    for (int r : m_changes) {
         if (std::find(written.begin(), written.end(), r) == written.end())
             still.push_back(r);
     }
-    std::vector<Row *> reloaded;
-    for (Row *r : written) {
-        if (r->change == DeleteChange) {
-            r->change = NoChange;
+    std::vector<int> reloaded;
+    for (int r : written) {
+        Pending *p = pending(r);
+        if (p->change == DeleteChange) {
+            p->change = NoChange;
             removeRow(r);
             continue;
         }
-        r->change = NoChange;
-        r->dirty.clear();
-        reloadRow(*r);
+        p->change = NoChange;
+        p->dirty.clear();
+        reloadRow(r); // the written values move from the overlay into the store
         reloaded.push_back(r);
     }
     m_changes = std::move(still);
 
-    const std::vector<Row *> before = m_visible;
+    const std::vector<int> before = m_visible;
     refreshVisible(current, position);
     if (before == m_visible) {
-        for (Row *r : reloaded) {
+        for (int r : reloaded) {
             const int idx = visibleIndexOf(r);
             if (idx >= 0 && idx != m_current)
                 emit rowChanged(idx);
@@ -636,14 +651,16 @@ int Dataset::applyUpdates(int maxErrors)
 
 int Dataset::keepAllPending()
 {
-    for (Row *r : m_changes)
-        r->failed = true;
-    refreshVisible(currentRowPtr(), m_current);
+    for (int r : m_changes)
+        pending(r)->failed = true;
+    refreshVisible(currentRow(), m_current);
     return int(m_changes.size());
 }
 
-bool Dataset::writeChange(Row &row)
+bool Dataset::writeChange(int r)
 {
+    Pending &row = *pending(r);
+    const qint64 rowid = m_store.rowid(r);
     const QString table = sqlitevalue::quoteIdentifier(m_table);
     QString sql;
     QVariantList params;
@@ -653,7 +670,7 @@ bool Dataset::writeChange(Row &row)
             if (c < int(row.dirty.size()) && row.dirty[size_t(c)]) {
                 names << sqlitevalue::quoteIdentifier(m_columns.at(c));
                 marks << QStringLiteral("?");
-                params << toStorage(c, row.values[c]);
+                params << toStorage(c, row.values[size_t(c)]);
             }
         }
         sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
@@ -664,16 +681,16 @@ bool Dataset::writeChange(Row &row)
         for (int c = 0; c < m_columns.size(); ++c) {
             if (c < int(row.dirty.size()) && row.dirty[size_t(c)]) {
                 sets << sqlitevalue::quoteIdentifier(m_columns.at(c)) + QStringLiteral("=?");
-                params << toStorage(c, row.values[c]);
+                params << toStorage(c, row.values[size_t(c)]);
             }
         }
         if (sets.isEmpty())
             return true;
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(table, sets.join(QLatin1Char(',')), m_rowAddress);
-        params << row.rowid;
+        params << rowid;
     } else if (row.change == DeleteChange) {
         sql = QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, m_rowAddress);
-        params << row.rowid;
+        params << rowid;
     } else {
         return true;
     }
@@ -693,29 +710,37 @@ bool Dataset::writeChange(Row &row)
         return refused(sqlitereason::lastError(db));
     }
     if (row.change == InsertChange)
-        row.rowid = sqlite3_last_insert_rowid(db);
+        m_store.setRowid(r, sqlite3_last_insert_rowid(db));
     // An update that finds no row has lost the user's change; it stays pending.
     if (row.change == UpdateChange && sqlite3_changes(db) == 0)
         return refused(QStringLiteral("wiersza nie ma już w pliku bazy danych"));
     return true;
 }
 
-void Dataset::reloadRow(Row &row)
+void Dataset::reloadRow(int row)
 {
     // Rereading shows the values as stored (column affinity, defaults).
+    bool reread = false;
     try {
         sqlitevalue::Statement st(m_connection->handle(),
                                   QStringLiteral("select * from %1 where %2=?")
                                       .arg(sqlitevalue::quoteIdentifier(m_table), m_rowAddress));
-        st.bindAll({row.rowid});
-        if (!st.step())
-            return;
-        const int n = std::min(int(m_columns.size()), sqlite3_column_count(st.handle()));
-        for (int c = 0; c < n; ++c)
-            row.values[c] = fromStorage(c, sqlitevalue::column(st.handle(), c));
-        row.invalidateAll();
+        st.bindAll({m_store.rowid(row)});
+        if (st.step()) {
+            m_store.setFromStatement(row, st.handle(), 0);
+            reread = true;
+        }
     } catch (const DataError &) {
+    }
+    const Pending *p = pending(row);
+    if (!reread && p && p->hasValues) {
         // The write succeeded; the values in memory are what was written.
+        for (int c = 0; c < m_columns.size(); ++c)
+            m_store.setValue(row, c, toStorage(c, p->values[size_t(c)]));
+    }
+    if (p && !p->failed) {
+        m_overlay.erase(row);
+        m_rowFlags[size_t(row)] &= quint8(~RowInOverlay);
     }
 }
 
@@ -744,21 +769,40 @@ QVariant Dataset::value(int visibleRow, int column) const
 {
     if (visibleRow < 0 || visibleRow >= int(m_visible.size()) || column < 0 || column >= m_columns.size())
         return {};
-    return m_visible[size_t(visibleRow)]->values[column];
+    return rowValue(m_visible[size_t(visibleRow)], column);
 }
 
 bool Dataset::isRowFailed(int visibleRow) const
 {
     if (visibleRow < 0 || visibleRow >= int(m_visible.size()))
         return false;
-    return m_visible[size_t(visibleRow)]->failed;
+    const Pending *p = pending(m_visible[size_t(visibleRow)]);
+    return p && p->failed;
 }
 
-void Dataset::forEachRow(const std::function<void(const QVariant *values)> &visit) const
+void Dataset::forEachRow(const RowVisitor &visit) const
 {
-    for (const auto &row : m_rows)
-        if (row->change != DeleteChange)
-            visit(row->values.constData());
+    std::vector<int> all(size_t(m_columns.size()));
+    for (int c = 0; c < int(all.size()); ++c)
+        all[size_t(c)] = c;
+    forEachRow(all, visit);
+}
+
+void Dataset::forEachRow(const std::vector<int> &columns, const RowVisitor &visit) const
+{
+    std::vector<QVariant> values(size_t(m_columns.size()));
+    const int rows = int(m_rowFlags.size());
+    for (int r = 0; r < rows; ++r) {
+        const quint8 flags = m_rowFlags[size_t(r)];
+        if (flags & RowRemoved)
+            continue;
+        const Pending *p = (flags & RowInOverlay) ? pending(r) : nullptr;
+        if (p && p->change == DeleteChange)
+            continue;
+        for (int c : columns)
+            values[size_t(c)] = p && p->hasValues ? p->values[size_t(c)] : fromStorage(c, m_store.value(r, c));
+        visit(values.data());
+    }
 }
 
 void Dataset::requireWritable() const
@@ -775,11 +819,55 @@ void Dataset::requireOpen(const char *operation) const
                             .arg(objectName(), QLatin1String(operation)));
 }
 
-Dataset::Row *Dataset::currentRowPtr() const
+int Dataset::currentRow() const
 {
     if (m_current < 0 || m_current >= int(m_visible.size()))
-        return nullptr;
+        return -1;
     return m_visible[size_t(m_current)];
+}
+
+Dataset::Pending *Dataset::pending(int row)
+{
+    if (row < 0 || !(m_rowFlags[size_t(row)] & RowInOverlay))
+        return nullptr;
+    const auto it = m_overlay.find(row);
+    return it == m_overlay.end() ? nullptr : &it->second;
+}
+
+const Dataset::Pending *Dataset::pending(int row) const
+{
+    return const_cast<Dataset *>(this)->pending(row);
+}
+
+Dataset::Pending &Dataset::editablePending(int row)
+{
+    Pending &p = m_overlay[row];
+    m_rowFlags[size_t(row)] |= RowInOverlay;
+    if (!p.hasValues) {
+        p.values.resize(size_t(m_columns.size()));
+        for (int c = 0; c < m_columns.size(); ++c)
+            p.values[size_t(c)] = fromStorage(c, m_store.value(row, c));
+        p.hasValues = true;
+    }
+    return p;
+}
+
+void Dataset::restoreEdited(int row)
+{
+    if (m_editBackup) {
+        m_overlay[row] = std::move(*m_editBackup);
+    } else {
+        m_overlay.erase(row);
+        m_rowFlags[size_t(row)] &= quint8(~RowInOverlay);
+    }
+    m_editBackup.reset();
+}
+
+QVariant Dataset::rowValue(int row, int column) const
+{
+    if (const Pending *p = pending(row); p && p->hasValues)
+        return p->values[size_t(column)];
+    return fromStorage(column, m_store.value(row, column));
 }
 
 int Dataset::columnOrThrow(const QString &column) const
@@ -790,9 +878,9 @@ int Dataset::columnOrThrow(const QString &column) const
     return c;
 }
 
-int Dataset::visibleIndexOf(const Row *row) const
+int Dataset::visibleIndexOf(int row) const
 {
-    if (!row)
+    if (row < 0)
         return -1;
     if (m_current >= 0 && m_current < int(m_visible.size()) && m_visible[size_t(m_current)] == row)
         return m_current;
@@ -800,22 +888,22 @@ int Dataset::visibleIndexOf(const Row *row) const
     return it == m_visible.end() ? -1 : int(it - m_visible.begin());
 }
 
-void Dataset::dropChange(Row *row)
+void Dataset::dropChange(int row)
 {
     m_changes.erase(std::remove(m_changes.begin(), m_changes.end(), row), m_changes.end());
 }
 
-void Dataset::removeRow(Row *row)
+void Dataset::removeRow(int row)
 {
     dropChange(row);
     m_visible.erase(std::remove(m_visible.begin(), m_visible.end(), row), m_visible.end());
     if (m_editing == row)
-        m_editing = nullptr;
+        m_editing = -1;
     if (m_beforeInsert == row)
-        m_beforeInsert = nullptr;
-    const auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto &p) { return p.get() == row; });
-    if (it != m_rows.end())
-        m_rows.erase(it);
+        m_beforeInsert = -1;
+    // The store keeps the row's place; it is no longer one of the dataset's rows.
+    m_overlay.erase(row);
+    m_rowFlags[size_t(row)] = RowRemoved;
 }
 
 QVariant Dataset::fromStorage(int column, const QVariant &stored) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/filterexpression.h"
+#include "data/foldedcolumn.h"
+#include "data/rowstore.h"
 
 #include <QObject>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class Connection;
@@ -17,6 +20,8 @@ class Connection;
 // memory with a current row, an optional filter and pending changes that
 // applyUpdates() writes. Rows are addressed by their rowid in the file, under
 // whichever of its names (rowid, _rowid_, oid) no column of the table takes.
+// The rows are held by column in a RowStore; a value becomes a QVariant only
+// when asked for.
 //
 // Errors (closed dataset, wrong state, unknown column, bad filter text, no such
 // table) throw DataError. A change that the engine rejects in applyUpdates() is
@@ -94,7 +99,11 @@ public:
     // Every row held, whatever the filter (rows deleted but not yet written
     // excluded), in read order: values[c] is column c. For readers that need the
     // whole table in one pass without disturbing the current row or the views.
-    void forEachRow(const std::function<void(const QVariant *values)> &visit) const;
+    // With `columns`, only those entries of values are filled (the rest are null),
+    // which spares making values nobody reads.
+    using RowVisitor = std::function<void(const QVariant *values)>;
+    void forEachRow(const RowVisitor &visit) const;
+    void forEachRow(const std::vector<int> &columns, const RowVisitor &visit) const;
 
 signals:
     void opened();
@@ -108,50 +117,59 @@ signals:
     void stateChanged(Dataset::State state);
 
 private:
-    struct Row;
+    struct Pending;
     void requireOpen(const char *operation) const;
     void finishOpen();
     int keepAllPending();
     void rebuildVisible();
-    Row *currentRowPtr() const;
+    int currentRow() const;                     // store row of the current row, -1 when none
     int columnOrThrow(const QString &column) const;
     QVariant fromStorage(int column, const QVariant &stored) const;
     QVariant toStorage(int column, const QVariant &value) const;
-    bool passesFilter(const Row &row) const;
+    QVariant rowValue(int row, int column) const;
+    Pending *pending(int row);
+    const Pending *pending(int row) const;
+    Pending &editablePending(int row);          // the row's values in the overlay, copied there on first use
+    bool passesFilter(int row) const;           // a row whose values are in the overlay, or past the folded rows
+    bool storedEquals(int row) const;           // the equality filter on a row's stored value
+    const FoldedColumn &foldedFilterColumn() const;
     void setState(State s);
-    void resetEditing(Row *editing = nullptr, Row *beforeInsert = nullptr);
+    void resetEditing(int editing = -1, int beforeInsert = -1);
     void postEditing();                         // post() when inserting or editing
     void finishEdit(bool keep);
-    void removeRow(Row *row);
-    void dropChange(Row *row);
-    int visibleIndexOf(const Row *row) const;
+    void restoreEdited(int row);                // undoes the edit of `row` (cancel, delete)
+    void removeRow(int row);
+    void dropChange(int row);
+    int visibleIndexOf(int row) const;
     // Re-evaluates the visible rows and makes `current` current (or the row at
     // `fallback` when it is no longer visible); tells views what changed.
-    void refreshVisible(Row *current, int fallback);
+    void refreshVisible(int current, int fallback);
     void emitCurrent(int previous);
-    QString mappedText(const Row &row, int column, bool upper) const;
-    void reloadRow(Row &row);
-    bool writeChange(Row &row);
+    void reloadRow(int row);
+    bool writeChange(int row);
 
     QString m_table;
     Connection *m_connection;
     State m_state = State::Inactive;
     QStringList m_columns;
     QStringList m_types;
-    std::vector<std::unique_ptr<Row>> m_rows;     // every row, in read order, new rows at the end
-    std::vector<Row *> m_visible;                 // rows passing the filter, deleted ones excluded
-    std::vector<Row *> m_changes;                 // pending changes in the order made
+    // Every row as read, in read order, new rows at the end; rows are numbered
+    // by their place here. Values changed in memory live in m_overlay until written.
+    RowStore m_store;
+    std::vector<quint8> m_rowFlags;               // per store row: RowFlag bits
+    std::unordered_map<int, Pending> m_overlay;   // rows inserted, edited, deleted or failed, not yet written
+    std::vector<int> m_visible;                   // rows passing the filter, deleted ones excluded
+    std::vector<int> m_changes;                   // pending changes in the order made
     int m_current = -1;                           // index into m_visible
     QString m_filterText;
     std::optional<FilterExpression> m_filter;
     bool m_filtered = false;
-    // Snapshot of the row being edited, restored by cancel().
-    std::vector<QVariant> m_editBackup;
+    mutable FoldedColumn m_folded;                // the filter column, case-mapped, while its data stays the same
+    // The overlay entry of the row being edited as it was before, restored by cancel().
+    std::unique_ptr<Pending> m_editBackup;
     bool m_editChanged = false;
-    Row *m_editing = nullptr;                     // the row in Insert/Edit state
-    Row *m_beforeInsert = nullptr;                // current row before insert(), restored by cancel()
-    std::vector<char> m_editBackupDirty;
-    int m_editBackupChange = 0;
+    int m_editing = -1;                           // the row in Insert/Edit state
+    int m_beforeInsert = -1;                      // current row before insert(), restored by cancel()
     std::vector<char> m_dateColumns;              // declared DATE: ISO text in the file, QDate here
     std::vector<char> m_integerColumns;           // declared with INT: integer text becomes a number
     int m_filterColumn = -1;                      // column index the parsed filter reads, -1 when unknown

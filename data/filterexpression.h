@@ -21,6 +21,8 @@ class FilterExpression
 {
 public:
     enum class Kind { Equals, UpperLike, LowerLike, FoldedLike };
+    // Patterns of the forms the program sets ('lit%', '%lit%') skip the general matcher.
+    enum class Shape { General, Exact, Prefix, Contains };
 
     // Throws DataError with a clear message for any other text.
     static FilterExpression parse(const QString &text);
@@ -29,6 +31,8 @@ public:
     const QString &column() const { return m_column; }
     qint64 number() const { return m_number; }
     const QString &pattern() const { return m_pattern; }
+    Shape shape() const { return m_shape; }
+    const QString &literal() const { return m_literal; } // the pattern without its '%' ends
 
     // Evaluates against the column's value.
     bool matches(const QVariant &value) const;
@@ -38,8 +42,6 @@ public:
 
 private:
     bool matchesShape(QStringView mapped) const;
-    // Patterns of the forms the program sets ('lit%', '%lit%') skip the general matcher.
-    enum class Shape { General, Exact, Prefix, Contains };
     void classifyPattern();
 
     Kind m_kind = Kind::Equals;

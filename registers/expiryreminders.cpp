@@ -55,7 +55,8 @@ bool idOf(const QVariant &v, qint64 *id)
 struct Vehicle
 {
     qint64 id;
-    const QVariant *values; // the dataset's row, unchanged while due() runs
+    QString make;
+    QString registration;
 };
 
 // Where each vehicle id stands in the list. Ids come from the id counter, so
@@ -110,10 +111,10 @@ std::vector<Reminder> due(const Tfdb &fdb, const QDate &today)
         return out;
 
     std::vector<Vehicle> vehicles;
-    auta.forEachRow([&](const QVariant *values) {
+    auta.forEachRow({idColumn, makeColumn, registrationColumn}, [&](const QVariant *values) {
         qint64 id = 0;
         if (idOf(values[idColumn], &id))
-            vehicles.push_back({id, values});
+            vehicles.push_back({id, values[makeColumn].toString(), values[registrationColumn].toString()});
     });
     if (vehicles.empty())
         return out;
@@ -129,7 +130,7 @@ std::vector<Reminder> due(const Tfdb &fdb, const QDate &today)
         newestOfKind.resize(vehicles.size());
         if (!policies.isOpen() || vehicleColumn < 0 || dateColumn < 0)
             continue;
-        policies.forEachRow([&](const QVariant *values) {
+        policies.forEachRow({vehicleColumn, dateColumn}, [&](const QVariant *values) {
             const QDate date = dateOf(values[dateColumn]);
             qint64 id = 0;
             if (!date.isValid() || !idOf(values[vehicleColumn], &id))
@@ -153,8 +154,8 @@ std::vector<Reminder> due(const Tfdb &fdb, const QDate &today)
             const Vehicle &v = vehicles[i];
             Reminder r;
             r.vehicleId = v.id;
-            r.make = v.values[makeColumn].toString();
-            r.registration = v.values[registrationColumn].toString();
+            r.make = v.make;
+            r.registration = v.registration;
             r.kind = QLatin1String(policyLists[k].kind);
             r.validUntil = date;
             r.daysLeft = int(today.daysTo(date));

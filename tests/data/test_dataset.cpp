@@ -40,6 +40,8 @@ private slots:
     void badFilterLeavesDatasetUnchanged();
     void postedRowThatNoLongerMatchesLeavesView();
     void forEachRowSeesPastTheFilterButNotDeletedRows();
+    void filterFollowsWrittenChanges();
+    void filterReadsDatesAndNumbersAsShown();
 
     void counterSeedsEmptyTableOnce();
     void counterAdvanceWritesFileAndNextTakeReadsIt();
@@ -426,6 +428,57 @@ void TestDataset::forEachRowSeesPastTheFilterButNotDeletedRows()
     QCOMPARE(seen, (QStringList{"b", "c", "d"}));
     QCOMPARE(m_ds->recNo(), current);
     QCOMPARE(resets.count(), 0);
+}
+
+void TestDataset::filterFollowsWrittenChanges()
+{
+    m_ds->open();
+    m_ds->setFilterText(QStringLiteral("LOWER(nazwa) like '%zenon%'"));
+    m_ds->setFiltered(true);
+    QCOMPARE(m_ds->recordCount(), 0);
+    m_ds->setFiltered(false);
+    m_ds->last();
+    m_ds->edit();
+    m_ds->setFieldValue(QStringLiteral("nazwa"), QStringLiteral("ZENON Żak"));
+    m_ds->post();
+    m_ds->insert();
+    m_ds->setFieldValue(QStringLiteral("nazwa"), QStringLiteral("zenona"));
+    m_ds->setFieldValue(QStringLiteral("kod"), QStringLiteral("d"));
+    m_ds->post();
+    m_ds->setFiltered(true); // pending values count before they are written
+    QCOMPARE(m_ds->recordCount(), 2);
+    QCOMPARE(m_ds->applyUpdates(-1), 0);
+    QCOMPARE(m_ds->recordCount(), 2); // and after, from what the file holds
+    m_ds->setFilterText(QStringLiteral("LOWER(nazwa) like '%żak'"));
+    QCOMPARE(m_ds->recordCount(), 1);
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("kod")).toString(), QStringLiteral("c"));
+    m_ds->first();
+    m_ds->edit();
+    m_ds->setFieldValue(QStringLiteral("nazwa"), QStringLiteral("Nowak"));
+    QCOMPARE(m_ds->applyUpdates(-1), 0);
+    QCOMPARE(m_ds->recordCount(), 0);
+    m_ds->setFilterText(QStringLiteral("upper(nazwa) like 'NOWAK'"));
+    QCOMPARE(m_ds->recordCount(), 1);
+}
+
+void TestDataset::filterReadsDatesAndNumbersAsShown()
+{
+    m_conn->exec(QStringLiteral("UPDATE urlopy SET \"do\"='2015-01-09 12:30' WHERE kod='a'"));
+    m_ds->open();
+    m_ds->setFiltered(true);
+    m_ds->setFilterText(QStringLiteral("lower(do) like '%-09'")); // the date, not the stored time
+    QCOMPARE(m_ds->recordCount(), 1);
+    m_ds->setFilterText(QStringLiteral("lower(od) like 'wkr%'"));
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("kod")).toString(), QStringLiteral("c"));
+    m_ds->setFilterText(QStringLiteral("lower(idprac) like '2'"));
+    QCOMPARE(m_ds->fieldValue(QStringLiteral("kod")).toString(), QStringLiteral("b"));
+    m_ds->setFilterText(QStringLiteral("kod=1"));
+    QCOMPARE(m_ds->recordCount(), 0);
+    m_conn->exec(QStringLiteral("UPDATE urlopy SET kod='17' WHERE kod='b'"));
+    m_ds->close();
+    m_ds->open();
+    m_ds->setFilterText(QStringLiteral("kod=17")); // text compares as text
+    QCOMPARE(m_ds->recordCount(), 1);
 }
 
 void TestDataset::counterSeedsEmptyTableOnce()
