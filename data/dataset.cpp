@@ -168,7 +168,8 @@ void Dataset::finishOpen()
 {
     m_rowFlags.assign(size_t(m_store.rowCount()), 0);
     m_overlay.clear();
-    m_folded.release();
+    for (FoldedColumn &f : m_folded)
+        f.release();
     m_changes.clear();
     m_filterColumn = m_filter ? fieldIndex(m_filter->column()) : -1;
     m_state = State::Browse;
@@ -210,7 +211,8 @@ void Dataset::close()
     m_store.release();
     std::vector<quint8>().swap(m_rowFlags);
     m_overlay.clear();
-    m_folded.release();
+    for (FoldedColumn &f : m_folded)
+        f.release();
     m_current = -1;
     resetEditing();
     m_state = State::Inactive;
@@ -466,14 +468,15 @@ void Dataset::setFiltered(bool on)
 const FoldedColumn &Dataset::foldedFilterColumn() const
 {
     const FoldedColumn::Mapping mapping = FoldedColumn::mappingOf(m_filter->kind());
-    if (!m_folded.isCurrent(m_store, m_filterColumn, mapping)) {
+    FoldedColumn &folded = m_folded[size_t(mapping)];
+    if (!folded.isCurrent(m_store, m_filterColumn, mapping)) {
         const int column = m_filterColumn;
-        m_folded.build(m_store, column, mapping, !m_dateColumns[size_t(column)], [this, column](int row) {
-            const QVariant v = fromStorage(column, m_store.value(row, column));
+        folded.build(m_store, column, mapping, !m_dateColumns[size_t(column)], [this, column](int row) {
+            const QVariant v = storedValue(row, column);
             return v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
         });
     }
-    return m_folded;
+    return folded;
 }
 
 bool Dataset::passesFilter(int row) const
@@ -800,7 +803,7 @@ void Dataset::forEachRow(const std::vector<int> &columns, const RowVisitor &visi
         if (p && p->change == DeleteChange)
             continue;
         for (int c : columns)
-            values[size_t(c)] = p && p->hasValues ? p->values[size_t(c)] : fromStorage(c, m_store.value(r, c));
+            values[size_t(c)] = p && p->hasValues ? p->values[size_t(c)] : storedValue(r, c);
         visit(values.data());
     }
 }
@@ -846,7 +849,7 @@ Dataset::Pending &Dataset::editablePending(int row)
     if (!p.hasValues) {
         p.values.resize(size_t(m_columns.size()));
         for (int c = 0; c < m_columns.size(); ++c)
-            p.values[size_t(c)] = fromStorage(c, m_store.value(row, c));
+            p.values[size_t(c)] = storedValue(row, c);
         p.hasValues = true;
     }
     return p;
@@ -867,7 +870,7 @@ QVariant Dataset::rowValue(int row, int column) const
 {
     if (const Pending *p = pending(row); p && p->hasValues)
         return p->values[size_t(column)];
-    return fromStorage(column, m_store.value(row, column));
+    return storedValue(row, column);
 }
 
 int Dataset::columnOrThrow(const QString &column) const
@@ -904,6 +907,33 @@ void Dataset::removeRow(int row)
     // The store keeps the row's place; it is no longer one of the dataset's rows.
     m_overlay.erase(row);
     m_rowFlags[size_t(row)] = RowRemoved;
+}
+
+QVariant Dataset::storedValue(int row, int column) const
+{
+    // A plain ISO date is read from the stored bytes: no text is made for it.
+    if (m_dateColumns[size_t(column)] && m_store.type(row, column) == RowStore::Type::Text) {
+        const QByteArrayView b = m_store.bytes(row, column);
+        const auto digits = [&b](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i) {
+                const char ch = b[i];
+                if (ch < '0' || ch > '9')
+                    return -1;
+                n = n * 10 + (ch - '0');
+            }
+            return n;
+        };
+        if ((b.size() == 10 || (b.size() > 10 && (b[10] == ' ' || b[10] == 'T'))) && b[4] == '-' && b[7] == '-') {
+            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+            if (y >= 0 && m >= 0 && d >= 0) {
+                const QDate date(y, m, d);
+                if (date.isValid())
+                    return date;
+            }
+        }
+    }
+    return fromStorage(column, m_store.value(row, column));
 }
 
 QVariant Dataset::fromStorage(int column, const QVariant &stored) const

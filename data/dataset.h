@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,6 +126,7 @@ private:
     int currentRow() const;                     // store row of the current row, -1 when none
     int columnOrThrow(const QString &column) const;
     QVariant fromStorage(int column, const QVariant &stored) const;
+    QVariant storedValue(int row, int column) const; // fromStorage() of the store's cell
     QVariant toStorage(int column, const QVariant &value) const;
     QVariant rowValue(int row, int column) const;
     Pending *pending(int row);
@@ -164,7 +166,9 @@ private:
     QString m_filterText;
     std::optional<FilterExpression> m_filter;
     bool m_filtered = false;
-    mutable FoldedColumn m_folded;                // the filter column, case-mapped, while its data stays the same
+    // The filter column, case-mapped, while its data stays the same: one copy per
+    // mapping, so a search that tries as typed and then folded re-filters from both.
+    mutable std::array<FoldedColumn, 3> m_folded;
     // The overlay entry of the row being edited as it was before, restored by cancel().
     std::unique_ptr<Pending> m_editBackup;
     bool m_editChanged = false;
