@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -802,8 +803,12 @@ void Dataset::forEachRow(const std::vector<int> &columns, const RowVisitor &visi
         const Pending *p = (flags & RowInOverlay) ? pending(r) : nullptr;
         if (p && p->change == DeleteChange)
             continue;
-        for (int c : columns)
-            values[size_t(c)] = p && p->hasValues ? p->values[size_t(c)] : storedValue(r, c);
+        for (int c : columns) {
+            if (p && p->hasValues)
+                values[size_t(c)] = p->values[size_t(c)];
+            else
+                storedValueInto(r, c, values[size_t(c)]);
+        }
         visit(values.data());
     }
 }
@@ -909,29 +914,60 @@ void Dataset::removeRow(int row)
     m_rowFlags[size_t(row)] = RowRemoved;
 }
 
-QVariant Dataset::storedValue(int row, int column) const
+namespace {
+
+// A plain ISO date ("yyyy-MM-dd", a time part after it allowed) read from the
+// stored bytes, with no text made for it; an invalid date for anything else.
+QDate isoDateOf(QByteArrayView b)
 {
-    // A plain ISO date is read from the stored bytes: no text is made for it.
-    if (m_dateColumns[size_t(column)] && m_store.type(row, column) == RowStore::Type::Text) {
-        const QByteArrayView b = m_store.bytes(row, column);
-        const auto digits = [&b](int from, int count) {
-            int n = 0;
-            for (int i = from; i < from + count; ++i) {
-                const char ch = b[i];
-                if (ch < '0' || ch > '9')
-                    return -1;
-                n = n * 10 + (ch - '0');
-            }
-            return n;
-        };
-        if ((b.size() == 10 || (b.size() > 10 && (b[10] == ' ' || b[10] == 'T'))) && b[4] == '-' && b[7] == '-') {
-            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-            if (y >= 0 && m >= 0 && d >= 0) {
-                const QDate date(y, m, d);
-                if (date.isValid())
-                    return date;
+    const auto digits = [&b](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char ch = b[i];
+            if (ch < '0' || ch > '9')
+                return -1;
+            n = n * 10 + (ch - '0');
+        }
+        return n;
+    };
+    if ((b.size() == 10 || (b.size() > 10 && (b[10] == ' ' || b[10] == 'T'))) && b[4] == '-' && b[7] == '-') {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0)
+            return QDate(y, m, d);
+    }
+    return {};
+}
+
+} // namespace
+
+void Dataset::storedValueInto(int row, int column, QVariant &out) const
+{
+    // setValue() on a QVariant already of the type reuses it: a pass over every
+    // row makes no QVariant per cell for numbers and dates.
+    const RowStore::Type type = m_store.type(row, column);
+    if (m_dateColumns[size_t(column)]) {
+        if (type == RowStore::Type::Text) {
+            const QDate date = isoDateOf(m_store.bytes(row, column));
+            if (date.isValid()) {
+                out.setValue(date);
+                return;
             }
         }
+    } else if (type == RowStore::Type::Integer) {
+        qint64 n;
+        std::memcpy(&n, m_store.bytes(row, column).data(), sizeof n);
+        out.setValue(n);
+        return;
+    }
+    out = storedValue(row, column);
+}
+
+QVariant Dataset::storedValue(int row, int column) const
+{
+    if (m_dateColumns[size_t(column)] && m_store.type(row, column) == RowStore::Type::Text) {
+        const QDate date = isoDateOf(m_store.bytes(row, column));
+        if (date.isValid())
+            return date;
     }
     return fromStorage(column, m_store.value(row, column));
 }

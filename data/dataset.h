@@ -127,6 +127,7 @@ private:
     int columnOrThrow(const QString &column) const;
     QVariant fromStorage(int column, const QVariant &stored) const;
     QVariant storedValue(int row, int column) const; // fromStorage() of the store's cell
+    void storedValueInto(int row, int column, QVariant &out) const; // the same, reusing `out`
     QVariant toStorage(int column, const QVariant &value) const;
     QVariant rowValue(int row, int column) const;
     Pending *pending(int row);
