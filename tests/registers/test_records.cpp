@@ -324,7 +324,7 @@ private slots:
         addStoredEmployee(QStringLiteral("Nowak Anna"), 5);
         QVERIFY(button(open));
         const QString head = QStringLiteral("Spóźnił się, bo „źle” ustawił budzik; 'cytat' i \"cudzysłów\" ");
-        const QString typed = head + QString(300, QLatin1Char('ż'));
+        const QString typed = head + QString(300, QChar(u'ż'));
         answerNextModal(QStringLiteral("AdvGlowButton1"), [&typed](QWidget *modal) {
             if (auto *edit = modal->findChild<DBEdit *>(QStringLiteral("DBEdit1"))) {
                 edit->setFocus();
