@@ -27,10 +27,18 @@ PageDownload::Failure failureOf(QWebEngineDownloadRequest::DownloadInterruptReas
 
 }
 
-EngineDownload::EngineDownload(QWebEngineDownloadRequest *request)
-    : m_request(request), m_connections(std::make_unique<QObject>())
+EngineDownload::EngineDownload(QWebEngineDownloadRequest *request, std::shared_ptr<Registry> registry)
+    : m_registry(registry), m_id(request->id())
 {
+    registry->insert(m_id, this);
+    bind(request);
+}
+
+void EngineDownload::bind(QWebEngineDownloadRequest *request)
+{
+    m_request = request;
     // The connections end with m_connections, so nothing reaches a deleted download.
+    m_connections = std::make_unique<QObject>();
     QObject *context = m_connections.get();
     auto progress = [this] {
         if (!m_ended && progressed)
@@ -41,8 +49,18 @@ EngineDownload::EngineDownload(QWebEngineDownloadRequest *request)
     QObject::connect(request, &QWebEngineDownloadRequest::stateChanged, context, [this] { stateChanged(); });
 }
 
+void EngineDownload::resumeWith(QWebEngineDownloadRequest *request)
+{
+    bind(request);
+    if (m_ended || m_path.isEmpty())
+        return; // not accepted now, the engine drops it
+    accept(m_path);
+}
+
 EngineDownload::~EngineDownload()
 {
+    if (auto registry = m_registry.lock(); registry && registry->value(m_id) == this)
+        registry->remove(m_id);
     m_connections.reset();
     if (m_request && !m_request->isFinished())
         m_request->cancel();
@@ -62,6 +80,7 @@ void EngineDownload::accept(const QString &path)
 {
     if (!m_request)
         return;
+    m_path = path;
     const QFileInfo target(path);
     m_request->setDownloadDirectory(target.absolutePath());
     m_request->setDownloadFileName(target.fileName());

@@ -2,6 +2,7 @@
 
 #include "documents/pagedownload.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -14,7 +15,11 @@ class QWebEngineDownloadRequest;
 class EngineDownload : public PageDownload
 {
 public:
-    explicit EngineDownload(QWebEngineDownloadRequest *request);
+    // Downloads still handed over, by the engine's id: the engine announces a
+    // download again each time it resumes one after a broken connection.
+    using Registry = QHash<quint32, EngineDownload *>;
+
+    EngineDownload(QWebEngineDownloadRequest *request, std::shared_ptr<Registry> registry);
     ~EngineDownload() override;
 
     QUrl url() const override;
@@ -24,10 +29,17 @@ public:
     qint64 receivedBytes() const override;
     qint64 totalBytes() const override;
 
+    // Takes over the engine's renewed announcement of this same download.
+    void resumeWith(QWebEngineDownloadRequest *request);
+
 private:
+    void bind(QWebEngineDownloadRequest *request);
     void stateChanged();
 
     QPointer<QWebEngineDownloadRequest> m_request;
     std::unique_ptr<QObject> m_connections;
+    std::weak_ptr<Registry> m_registry;
+    quint32 m_id = 0;
+    QString m_path;
     bool m_ended = false;
 };

@@ -39,9 +39,14 @@ QWidget *WebEngineModule::createView(QWidget *parent, const Hooks &hooks)
     // decides where it goes and shows its progress. One not accepted during
     // this call is cancelled by the engine.
     QObject::connect(view->page()->profile(), &QWebEngineProfile::downloadRequested, view,
-                     [view, hooks](QWebEngineDownloadRequest *request) {
-                         if (request->page() == view->page() && hooks.downloadRequested)
-                             hooks.downloadRequested(std::make_unique<EngineDownload>(request));
+                     [view, hooks, registry = std::make_shared<EngineDownload::Registry>()](
+                         QWebEngineDownloadRequest *request) {
+                         if (request->page() != view->page())
+                             return;
+                         if (EngineDownload *known = registry->value(request->id()))
+                             known->resumeWith(request);
+                         else if (hooks.downloadRequested)
+                             hooks.downloadRequested(std::make_unique<EngineDownload>(request, registry));
                      });
     return view;
 }

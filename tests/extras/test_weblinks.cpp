@@ -325,6 +325,7 @@ void TestWebLinks::downloadThatDoesNotCompleteLeavesNothing_data()
     QTest::addColumn<bool>("stall");      // true: the user cancels; false: the server hangs up
     QTest::addColumn<QString>("status");
     QTest::newRow("cancelled") << true << "Pobieranie anulowano, plik nie został zapisany.";
+    QTest::newRow("connection broken") << false << "";
 }
 
 void TestWebLinks::downloadThatDoesNotCompleteLeavesNothing()
@@ -367,6 +368,8 @@ void TestWebLinks::downloadThatDoesNotCompleteLeavesNothing()
         QVERIFY2(label->text().startsWith(QStringLiteral("Błąd")), qPrintable(label->text()));
     }
     QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("OpenFileButton"))->isEnabled());
+    // The engine's retries after a broken connection stay one download, under one dialog.
+    QCOMPARE(copy.dialogs().size(), 1);
     // Nothing partial stays, not even after the engine's own clean-up.
     QTest::qWait(300);
     QTRY_COMPARE(entries(folder), QStringList());
