@@ -13,8 +13,10 @@
 #include "data/tfdb.h"
 #include "documents/catalogpage.h"
 #include "documents/declarationspage.h"
+#include "documents/documentopener.h"
 #include "documents/documentsearch.h"
 #include "documents/downloadspage.h"
+#include "documents/pagedownload.h"
 #include "documents/tinstr.h"
 #include "documents/tszukdok.h"
 #include "documents/webcopy.h"
@@ -268,8 +270,9 @@ void Tgl::ensureContentPage(int index)
         break;
     case 5:
         // Downloads the web page starts go where the other downloads go, under "Internet".
-        content = webPage = new WebPage(m_desktop, [this](const QUrl &address) {
-            WebCopy1->download(address, appdir::join(m_appDir, QStringLiteral("\\Pobrane\\Internet\\")));
+        content = webPage = new WebPage(m_desktop, [this](std::unique_ptr<PageDownload> download) {
+            WebCopy1->downloadFromPage(std::move(download), appdir::join(m_appDir, QStringLiteral("\\Pobrane\\Internet\\")),
+                                       documentopener::documentsRoot(m_appDir));
         });
         break;
     case 6:

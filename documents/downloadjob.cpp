@@ -8,7 +8,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QSaveFile>
+
+#include <filesystem>
 
 namespace {
 
@@ -21,11 +24,19 @@ constexpr qint64 ReplyBufferSize = 1024 * 1024;
 
 DownloadJob::DownloadJob(QNetworkAccessManager &network, const QUrl &address, const QString &targetFolder,
                          const QString &guardedRoot, QObject *parent)
-    : QObject(parent), m_network(network), m_address(address), m_targetFolder(targetFolder),
+    : QObject(parent), m_network(&network), m_address(address), m_targetFolder(targetFolder),
       m_guardedRoot(guardedRoot.isEmpty() ? targetFolder : guardedRoot)
 {
     const QString path = address.path(QUrl::FullyDecoded);
     m_fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+DownloadJob::DownloadJob(std::unique_ptr<PageDownload> download, const QString &targetFolder,
+                         const QString &guardedRoot, QObject *parent)
+    : QObject(parent), m_page(std::move(download)), m_address(m_page->url()), m_targetFolder(targetFolder),
+      m_guardedRoot(guardedRoot.isEmpty() ? targetFolder : guardedRoot)
+{
+    m_fileName = pathsafety::safeFileName(m_page->suggestedFileName(), QStringLiteral("plik"));
 }
 
 DownloadJob::~DownloadJob()
@@ -33,6 +44,8 @@ DownloadJob::~DownloadJob()
     if (m_outcome == Outcome::Running) {
         m_cancelRequested = true;
         m_outcome = Outcome::Cancelled;
+        if (m_page)
+            m_page->cancel();
         if (m_reply) {
             m_reply->disconnect(this);
             m_reply->abort();
@@ -65,6 +78,10 @@ void DownloadJob::start()
         fail(pathsafety::linkRefusal(filePath()));
         return;
     }
+    if (m_page) {
+        startPage();
+        return;
+    }
     QNetworkRequest request(m_address);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("WebCopy"));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -74,7 +91,7 @@ void DownloadJob::start()
     // The body is stored as sent; decoding on the fly can also stall the reply
     // without it ever finishing.
     request.setRawHeader("Accept-Encoding", "identity");
-    m_reply = m_network.get(request);
+    m_reply = m_network->get(request);
     m_reply->setReadBufferSize(ReplyBufferSize);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &DownloadJob::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadJob::onReadyRead);
@@ -152,7 +169,7 @@ void DownloadJob::writeAvailable()
     }
 }
 
-bool DownloadJob::openTarget()
+bool DownloadJob::makeFolders()
 {
     // Checked before folders are made (mkpath would follow a linked folder)
     // and again once they exist.
@@ -180,6 +197,14 @@ bool DownloadJob::openTarget()
         fail(pathsafety::linkRefusal(filePath()));
         return false;
     }
+    return true;
+}
+
+bool DownloadJob::openTarget()
+{
+    if (!makeFolders())
+        return false;
+    const QString cannotWrite = tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
     m_file = std::make_unique<QSaveFile>(filePath());
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_file.reset();
@@ -301,8 +326,83 @@ void DownloadJob::fail(const QString &text)
     end(Outcome::Failed);
 }
 
+void DownloadJob::startPage()
+{
+    if (!makeFolders())
+        return;
+    // A fresh name of our own beside the target: the engine writes only there.
+    const QString stem = QStringLiteral(".%1.%2.part").arg(m_fileName.left(60));
+    do {
+        m_partial = QDir(m_targetFolder).filePath(stem.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    } while (QFileInfo(m_partial).exists() || QFileInfo(m_partial).isSymLink());
+    if (linkcheck::passesThroughLink(m_guardedRoot, m_partial)) {
+        m_partial.clear();
+        fail(pathsafety::linkRefusal(filePath()));
+        return;
+    }
+    m_page->progressed = [this] { pageProgressed(); };
+    m_page->finished = [this](bool completed, PageDownload::Failure failure) { pageFinished(completed, failure); };
+    m_page->accept(m_partial);
+}
+
+void DownloadJob::pageProgressed()
+{
+    if (m_outcome != Outcome::Running)
+        return;
+    m_received = m_page->receivedBytes();
+    m_total = m_page->totalBytes();
+    emit progressed();
+}
+
+void DownloadJob::pageFinished(bool completed, PageDownload::Failure failure)
+{
+    if (m_outcome != Outcome::Running) {
+        // The engine's own end of a transfer we ended: whatever it left goes too.
+        if (!m_partial.isEmpty() && !QFileInfo(m_partial).isSymLink())
+            QFile::remove(m_partial);
+        return;
+    }
+    const QString cannotWrite = tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
+    if (!completed) {
+        switch (failure) {
+        case PageDownload::Failure::File: fail(cannotWrite); break;
+        case PageDownload::Failure::Network:
+            fail(tr("Błąd: połączenie z serwerem zostało przerwane, plik nie został pobrany."));
+            break;
+        case PageDownload::Failure::Unauthorized:
+            fail(tr("Błąd: serwer wymaga logowania albo odmówił dostępu, plik nie został pobrany."));
+            break;
+        case PageDownload::Failure::Server:
+            fail(tr("Błąd: serwer nie przesłał pliku w całości, plik nie został pobrany."));
+            break;
+        default: fail(tr("Błąd: pobieranie zostało przerwane, plik nie został pobrany.")); break;
+        }
+        return;
+    }
+    m_received = m_page->receivedBytes();
+    m_total = m_page->totalBytes() >= 0 ? m_page->totalBytes() : m_received;
+    if (throughLink() || linkcheck::passesThroughLink(m_guardedRoot, m_partial)) {
+        fail(pathsafety::linkRefusal(filePath()));
+        return;
+    }
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(m_partial.toStdU16String()),
+                            std::filesystem::path(filePath().toStdU16String()), error);
+    if (error) {
+        fail(cannotWrite);
+        return;
+    }
+    m_partial.clear();
+    end(Outcome::Completed);
+}
+
 void DownloadJob::discard()
 {
+    if (m_page && !m_partial.isEmpty()) {
+        m_page->cancel();
+        if (!QFileInfo(m_partial).isSymLink())
+            QFile::remove(m_partial);
+    }
     if (m_file) {
         m_file->cancelWriting();
         m_file.reset(); // an uncommitted QSaveFile removes its temporary file

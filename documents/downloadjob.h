@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/pagedownload.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -18,6 +20,9 @@ class QSaveFile;
 // transfer leaves nothing behind, so a later attempt fetches again. Only the
 // server itself is asked: a redirect is a failure, never followed. Nothing is
 // written through a link found between the guarded root and the file.
+// A download a web page started is performed by the engine instead (in the
+// page's session) into a temporary file beside the target, under the safe
+// form of the name the server suggested; the same rules hold.
 class DownloadJob : public QObject
 {
     Q_OBJECT
@@ -32,6 +37,8 @@ public:
     // means the target folder (only the file itself is then checked).
     DownloadJob(QNetworkAccessManager &network, const QUrl &address, const QString &targetFolder,
                 const QString &guardedRoot = QString(), QObject *parent = nullptr);
+    DownloadJob(std::unique_ptr<PageDownload> download, const QString &targetFolder,
+                const QString &guardedRoot = QString(), QObject *parent = nullptr);
     ~DownloadJob() override;
 
     void start();
@@ -40,7 +47,8 @@ public:
 
     QUrl address() const { return m_address; }
     QString targetFolder() const { return m_targetFolder; }
-    // The saved file's name: the part of the address after its last '/'.
+    // The saved file's name: the part of the address after its last '/', or
+    // for a page's download the safe form of the server's suggestion.
     QString fileName() const { return m_fileName; }
     QString filePath() const;
 
@@ -59,6 +67,10 @@ signals:
     void finished(DownloadJob::Outcome outcome);
 
 private:
+    void startPage();
+    void pageProgressed();
+    void pageFinished(bool completed, PageDownload::Failure failure);
+    bool makeFolders();
     void onMetaData();
     void onReadyRead();
     void onFinished();
@@ -74,7 +86,9 @@ private:
     QString networkErrorText() const;
     QString statusText(int status) const;
 
-    QNetworkAccessManager &m_network;
+    QNetworkAccessManager *m_network = nullptr;
+    std::unique_ptr<PageDownload> m_page;
+    QString m_partial; // the page download's temporary file
     QUrl m_address;
     QString m_targetFolder;
     QString m_fileName;

@@ -38,6 +38,26 @@ bool isSafeName(const QString &name)
     return !isDeviceName(name);
 }
 
+QString safeFileName(const QString &suggested, const QString &fallback)
+{
+    QString name = suggested.mid(qMax(suggested.lastIndexOf(QLatin1Char('/')), suggested.lastIndexOf(QLatin1Char('\\'))) + 1);
+    for (QChar &ch : name)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f || QStringLiteral(":<>\"|?*").contains(ch))
+            ch = QLatin1Char('_');
+    name = name.trimmed();
+    constexpr qsizetype MaxLength = 150;
+    if (name.size() > MaxLength) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+        name = name.left(MaxLength - extension.size()) + extension;
+    }
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (!name.isEmpty() && isDeviceName(name))
+        name.prepend(QLatin1Char('_'));
+    return isSafeName(name) ? name : fallback;
+}
+
 bool isSafePatch(const QString &patch)
 {
     if (patch.isEmpty())

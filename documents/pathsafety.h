@@ -19,6 +19,12 @@ bool isSafeName(const QString &name);
 // tolerated (the last name is still a folder).
 bool isSafePatch(const QString &patch);
 
+// A file name that arrives from outside (a server's suggestion) made safe:
+// its last path part, forbidden and control characters replaced by '_',
+// trailing dots and blanks dropped, a device name prefixed by '_', at most
+// 150 characters (keeping the extension); `fallback` when nothing is left.
+QString safeFileName(const QString &suggested, const QString &fallback);
+
 // Both values of a catalogue row.
 bool isSafeDocument(const QString &patch, const QString &nazwa);
 

@@ -2,6 +2,7 @@
 
 #include "documents/downloaddialog.h"
 #include "documents/downloadjob.h"
+#include "documents/pagedownload.h"
 
 #include <QEvent>
 #include <QHostAddress>
@@ -46,7 +47,19 @@ void WebCopy::download(const QUrl &address, const QString &targetFolder, const Q
     m_requests.clear();
     m_requests.append({address, targetFolder});
 
-    auto *job = new DownloadJob(*m_network, address, targetFolder, guardedRoot);
+    open(new DownloadJob(*m_network, address, targetFolder, guardedRoot));
+}
+
+void WebCopy::downloadFromPage(std::unique_ptr<PageDownload> download, const QString &targetFolder,
+                               const QString &guardedRoot)
+{
+    m_requests.clear();
+    m_requests.append({download->url(), targetFolder});
+    open(new DownloadJob(std::move(download), targetFolder, guardedRoot));
+}
+
+void WebCopy::open(DownloadJob *job)
+{
     auto *dialog = new DownloadDialog(job, m_desktop);
     m_dialogs.removeAll(nullptr);
     m_dialogs.append(dialog);

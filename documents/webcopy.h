@@ -6,8 +6,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 class Desktop;
+class PageDownload;
 class DownloadDialog;
+class DownloadJob;
 class QNetworkAccessManager;
 class QWidget;
 
@@ -32,6 +36,11 @@ public:
     // target folder) on the way to the file.
     void download(const QUrl &address, const QString &targetFolder, const QString &guardedRoot = QString());
 
+    // The same for a download a web page started, which the engine performs
+    // in the page's session; accepted (or refused) before this returns.
+    void downloadFromPage(std::unique_ptr<PageDownload> download, const QString &targetFolder,
+                          const QString &guardedRoot = QString());
+
     // Closing `window` cancels every transfer and takes every progress dialog
     // away, so that the program ends with its main window.
     void endWithWindow(QWidget *window);
@@ -49,6 +58,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void open(DownloadJob *job);
     void cascade(DownloadDialog *dialog) const;
 
     Desktop &m_desktop;

@@ -27,7 +27,7 @@ QToolButton *barButton(const char *name, const QString &caption, QWidget *parent
 
 }
 
-WebPage::WebPage(Desktop &desktop, std::function<void(const QUrl &)> download, const QString &modulePath,
+WebPage::WebPage(Desktop &desktop, std::function<void(std::unique_ptr<PageDownload>)> download, const QString &modulePath,
                  QWidget *parent)
     : QWidget(parent), m_desktop(desktop), m_download(std::move(download)), m_modulePath(modulePath)
 {
@@ -137,9 +137,9 @@ void WebPage::createView()
         WebBack->setEnabled(canGoBack);
         WebForward->setEnabled(canGoForward);
     };
-    hooks.downloadRequested = [this](const QUrl &address) {
+    hooks.downloadRequested = [this](std::unique_ptr<PageDownload> download) {
         if (m_download)
-            m_download(address);
+            m_download(std::move(download));
     };
     WebBrowser1 = m_module->createView(this, hooks);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));

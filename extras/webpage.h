@@ -4,8 +4,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class Desktop;
+class PageDownload;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -23,8 +25,8 @@ class WebPage : public QWidget
 {
     Q_OBJECT
 public:
-    // download receives the address of every download the page starts.
-    WebPage(Desktop &desktop, std::function<void(const QUrl &)> download,
+    // download receives every download the page starts, to accept at once.
+    WebPage(Desktop &desktop, std::function<void(std::unique_ptr<PageDownload>)> download,
             const QString &modulePath = defaultModulePath(), QWidget *parent = nullptr);
     ~WebPage() override;
 
@@ -49,7 +51,7 @@ private:
     void openInBrowser();
 
     Desktop &m_desktop;
-    std::function<void(const QUrl &)> m_download;
+    std::function<void(std::unique_ptr<PageDownload>)> m_download;
     QString m_modulePath;
     WebModuleLoader *m_loader = nullptr;
     WebViewModule *m_module = nullptr;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "documents/pagedownload.h"
+
 #include <QtPlugin>
 
 #include <functional>
+#include <memory>
 
 class QUrl;
 class QWidget;
@@ -18,8 +21,9 @@ public:
     {
         std::function<void(const QUrl &)> addressChanged;
         std::function<void(bool canGoBack, bool canGoForward)> historyChanged;
-        // A download the page started; the engine saves nothing itself.
-        std::function<void(const QUrl &)> downloadRequested;
+        // A download the page started, handed over to be accepted at once
+        // (or dropped, which cancels it).
+        std::function<void(std::unique_ptr<PageDownload>)> downloadRequested;
     };
 
     virtual ~WebViewModule() = default;
@@ -37,5 +41,5 @@ public:
     virtual void reload(QWidget *view) = 0;
 };
 
-#define WebViewModule_iid "pl.biuro.WebViewModule/1.1"
+#define WebViewModule_iid "pl.biuro.WebViewModule/1.2"
 Q_DECLARE_INTERFACE(WebViewModule, WebViewModule_iid)

@@ -1,5 +1,6 @@
 #include "extras/webengine/webenginemodule.h"
 
+#include "extras/webengine/enginedownload.h"
 #include "extras/webengine/moduleview.h"
 
 #include <QWebEngineDownloadRequest>
@@ -34,12 +35,18 @@ QWidget *WebEngineModule::createView(QWidget *parent, const Hooks &hooks)
         history();
     });
     QObject::connect(view, &QWebEngineView::loadFinished, view, history);
-    // A download that is not accepted here is cancelled by the engine: the
-    // program saves it its own way, with its own progress window and rules.
+    // The engine performs the download, in the page's session; the program
+    // decides where it goes and shows its progress. One not accepted during
+    // this call is cancelled by the engine.
     QObject::connect(view->page()->profile(), &QWebEngineProfile::downloadRequested, view,
-                     [view, hooks](QWebEngineDownloadRequest *request) {
-                         if (request->page() == view->page() && hooks.downloadRequested)
-                             hooks.downloadRequested(request->url());
+                     [view, hooks, registry = std::make_shared<EngineDownload::Registry>()](
+                         QWebEngineDownloadRequest *request) {
+                         if (request->page() != view->page())
+                             return;
+                         if (EngineDownload *known = registry->value(request->id()))
+                             known->resumeWith(request);
+                         else if (hooks.downloadRequested)
+                             hooks.downloadRequested(std::make_unique<EngineDownload>(request, registry));
                      });
     return view;
 }

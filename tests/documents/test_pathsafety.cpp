@@ -9,6 +9,8 @@ class TestPathSafety : public QObject
 private slots:
     void documentRow_data();
     void documentRow();
+    void serverSuggestedName_data();
+    void serverSuggestedName();
 };
 
 void TestPathSafety::documentRow_data()
@@ -70,4 +72,31 @@ void TestPathSafety::documentRow()
 }
 
 QTEST_APPLESS_MAIN(TestPathSafety)
+void TestPathSafety::serverSuggestedName_data()
+{
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("plain") << "SIWZ.pdf" << "SIWZ.pdf";
+    QTest::newRow("polish letters kept") << "Załącznik nr 1 – oferta.docx" << "Załącznik nr 1 – oferta.docx";
+    QTest::newRow("path parts dropped") << "../../etc/passwd" << "passwd";
+    QTest::newRow("windows path parts dropped") << "..\\..\\Start Menu\\a.exe" << "a.exe";
+    QTest::newRow("forbidden characters") << "a:b<c>d\"e|f?g*h.txt" << "a_b_c_d_e_f_g_h.txt";
+    QTest::newRow("control characters") << QStringLiteral("a\tb\nc.pdf") << "a_b_c.pdf";
+    QTest::newRow("trailing dots and blanks") << "umowa.pdf. . " << "umowa.pdf";
+    QTest::newRow("device name") << "CON.txt" << "_CON.txt";
+    QTest::newRow("only dots") << ".." << "plik";
+    QTest::newRow("empty") << "" << "plik";
+    QTest::newRow("long, extension kept") << QString(300, QLatin1Char('x')) + ".pdf"
+                                          << QString(146, QLatin1Char('x')) + ".pdf";
+}
+
+void TestPathSafety::serverSuggestedName()
+{
+    QFETCH(QString, suggested);
+    QFETCH(QString, saved);
+    const QString name = pathsafety::safeFileName(suggested, QStringLiteral("plik"));
+    QCOMPARE(name, saved);
+    QVERIFY(pathsafety::isSafeName(name));
+}
+
 #include "test_pathsafety.moc"

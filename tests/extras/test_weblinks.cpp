@@ -1,3 +1,7 @@
+#include "documents/downloaddialog.h"
+#include "documents/downloadjob.h"
+#include "documents/pagedownload.h"
+#include "documents/webcopy.h"
 #include "extras/weblinks.h"
 #include "extras/webpage.h"
 #include "tests/common/recordingdesktop.h"
@@ -7,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QSignalSpy>
@@ -27,7 +32,30 @@ private slots:
     void unusableModuleLeavesAClearMessage();
     void barMovesThroughHistoryAndHandsOverAddressAndDownloads();
     void newWindowOpensInTheSameView();
+    void downloadKeepsThePageSessionAndTheServersName_data();
+    void downloadKeepsThePageSessionAndTheServersName();
+    void downloadThatDoesNotCompleteLeavesNothing_data();
+    void downloadThatDoesNotCompleteLeavesNothing();
 };
+
+namespace {
+
+// What the download folder holds, hidden entries (a partial file) included.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A page whose server sets a session cookie and then starts a download
+// (`start`) that the server answers only within that session.
+void servePortal(LoopbackServer &server, const QByteArray &start)
+{
+    server.serveWith(QStringLiteral("/portal.html"),
+                     "<html><head><title>Portal</title></head><body>" + start + "</body></html>",
+                     "text/html; charset=utf-8", "Set-Cookie: sesja=abc123; Path=/\r\n");
+}
+
+}
 
 void TestWebLinks::addressCarriesItsSchemeAndPath_data()
 {
@@ -158,7 +186,7 @@ void TestWebLinks::barMovesThroughHistoryAndHandsOverAddressAndDownloads()
 
     RecordingDesktop desktop;
     QList<QUrl> downloads;
-    WebPage page(desktop, [&downloads](const QUrl &address) { downloads << address; });
+    WebPage page(desktop, [&downloads](std::unique_ptr<PageDownload> download) { downloads << download->url(); });
     page.resize(800, 600);
     page.show();
     for (QWidget *control : {static_cast<QWidget *>(page.WebBack), static_cast<QWidget *>(page.WebForward),
@@ -200,7 +228,7 @@ void TestWebLinks::barMovesThroughHistoryAndHandsOverAddressAndDownloads()
     QTest::mouseClick(page.WebOpenInBrowser, Qt::LeftButton);
     QCOMPARE(desktop.targets(QStringLiteral("url")), QStringList{second.toString()});
 
-    // A file the page offers for download goes to the program, not to the engine.
+    // A file the page offers for download is handed to the program, which decides where it goes.
     page.navigate(server.url(QStringLiteral("/przetarg.zip")));
     QTRY_COMPARE_WITH_TIMEOUT(downloads, QList<QUrl>{server.url(QStringLiteral("/przetarg.zip"))}, 60000);
 }
@@ -230,6 +258,121 @@ void TestWebLinks::newWindowOpensInTheSameView()
     const QWidgetList windows = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(windows.begin(), windows.end(),
                          [](QWidget *w) { return w->isVisible() && qobject_cast<QWebEngineView *>(w); }));
+}
+
+void TestWebLinks::downloadKeepsThePageSessionAndTheServersName_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QString>("method");
+    QTest::newRow("link with a query")
+        << QByteArray("<a id='l' href='/download.php?id=12'>SIWZ</a>"
+                      "<script>document.getElementById('l').click();</script>")
+        << "GET";
+    QTest::newRow("form sent by POST")
+        << QByteArray("<form id='f' method='post' action='/download.php?id=12'><input name='id' value='12'></form>"
+                      "<script>document.getElementById('f').submit();</script>")
+        << "POST";
+}
+
+void TestWebLinks::downloadKeepsThePageSessionAndTheServersName()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QString, method);
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    servePortal(server, start);
+    QByteArray body(300000, 'p');
+    body.prepend("%PDF-1.4\n");
+    server.serveWith(QStringLiteral("/download.php?id=12"), body, "application/pdf",
+                     "Content-Disposition: attachment; filename=\"SIWZ.pdf\"\r\n", "sesja=abc123");
+
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Pobrane/Internet"));
+    RecordingDesktop desktop;
+    WebCopy copy(desktop);
+    WebPage page(desktop, [&](std::unique_ptr<PageDownload> download) {
+        copy.downloadFromPage(std::move(download), folder, root.filePath(QStringLiteral("Pobrane")));
+    });
+    page.resize(640, 480);
+    page.show();
+    page.navigate(server.url(QStringLiteral("/portal.html")));
+
+    QTRY_COMPARE_WITH_TIMEOUT(copy.dialogs().size(), 1, 120000);
+    DownloadDialog *dialog = copy.dialogs().first();
+    auto *openFile = dialog->findChild<QPushButton *>(QStringLiteral("OpenFileButton"));
+    QVERIFY(openFile);
+    QTRY_VERIFY_WITH_TIMEOUT(openFile->isEnabled(), 60000);
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Completed);
+    // Named as the server said, fetched once, in the page's session.
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("SIWZ.pdf")});
+    QFile saved(QDir(folder).filePath(QStringLiteral("SIWZ.pdf")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), body);
+    QCOMPARE(server.requestedPaths.count(QStringLiteral("/download.php?id=12")), 1);
+    QCOMPARE(server.methods.value(server.requestedPaths.indexOf(QStringLiteral("/download.php?id=12"))), method);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("FileLabel"))->text(), QStringLiteral("Plik : SIWZ.pdf"));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("ProgressLabel"))->text(),
+             QStringLiteral("Postęp : ") + DownloadDialog::formatSize(body.size()) + QStringLiteral(" z ")
+                 + DownloadDialog::formatSize(body.size()));
+    QCOMPARE(copy.requests().value(0).address, server.url(QStringLiteral("/download.php?id=12")));
+
+    QTest::mouseClick(openFile, Qt::LeftButton);
+    QCOMPARE(desktop.targets(QStringLiteral("file")), QStringList{saved.fileName()});
+}
+
+void TestWebLinks::downloadThatDoesNotCompleteLeavesNothing_data()
+{
+    QTest::addColumn<bool>("stall");      // true: the user cancels; false: the server hangs up
+    QTest::addColumn<QString>("status");
+    QTest::newRow("cancelled") << true << "Pobieranie anulowano, plik nie został zapisany.";
+    QTest::newRow("connection broken") << false << "";
+}
+
+void TestWebLinks::downloadThatDoesNotCompleteLeavesNothing()
+{
+    QFETCH(bool, stall);
+    QFETCH(QString, status);
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    servePortal(server, "<script>location.href = '/plik.zip';</script>");
+    server.serveBroken(QStringLiteral("/plik.zip"), QByteArray(50000, 'z'), 5000000, stall);
+
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Pobrane/Internet"));
+    QVERIFY(QDir().mkpath(folder));
+    RecordingDesktop desktop;
+    WebCopy copy(desktop);
+    WebPage page(desktop, [&](std::unique_ptr<PageDownload> download) {
+        copy.downloadFromPage(std::move(download), folder, root.filePath(QStringLiteral("Pobrane")));
+    });
+    page.resize(640, 480);
+    page.show();
+    page.navigate(server.url(QStringLiteral("/portal.html")));
+
+    QTRY_COMPARE_WITH_TIMEOUT(copy.dialogs().size(), 1, 120000);
+    DownloadDialog *dialog = copy.dialogs().first();
+    auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("CancelButton"));
+    QVERIFY(cancel);
+    if (stall) {
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->job()->bytesReceived() > 0, 60000);
+        QCOMPARE(cancel->text(), QStringLiteral("Anuluj"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(cancel->text(), QStringLiteral("Zamknij"), 60000);
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("StatusLabel"));
+    QVERIFY(label);
+    if (stall) {
+        QCOMPARE(label->text(), status);
+    } else {
+        QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+        QVERIFY2(label->text().startsWith(QStringLiteral("Błąd")), qPrintable(label->text()));
+    }
+    QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("OpenFileButton"))->isEnabled());
+    // The engine's retries after a broken connection stay one download, under one dialog.
+    QCOMPARE(copy.dialogs().size(), 1);
+    // Nothing partial stays, not even after the engine's own clean-up.
+    QTest::qWait(300);
+    QTRY_COMPARE(entries(folder), QStringList());
 }
 
 int main(int argc, char **argv)
