@@ -33,7 +33,7 @@ public:
     void serve(const QString &path, const QByteArray &body,
                const QByteArray &contentType = "application/octet-stream")
     {
-        m_routes.insert(path, {body, contentType});
+        m_routes.insert(path, {body, contentType, {}, {}});
     }
 
     void serveWith(const QString &path, const QByteArray &body, const QByteArray &contentType,
