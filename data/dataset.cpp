@@ -470,7 +470,14 @@ const FoldedColumn &Dataset::foldedFilterColumn() const
 {
     const FoldedColumn::Mapping mapping = FoldedColumn::mappingOf(m_filter->kind());
     FoldedColumn &folded = m_folded[size_t(mapping)];
-    if (!folded.isCurrent(m_store, m_filterColumn, mapping)) {
+    if (folded.isCurrent(m_store, m_filterColumn, mapping))
+        return folded;
+    // A search retried ignoring Polish letters finds the lower-cased copy built.
+    const FoldedColumn &lower = m_folded[size_t(FoldedColumn::Mapping::Lower)];
+    if (mapping == FoldedColumn::Mapping::Folded
+        && lower.isCurrent(m_store, m_filterColumn, FoldedColumn::Mapping::Lower)) {
+        folded.buildFoldedFrom(lower);
+    } else {
         const int column = m_filterColumn;
         folded.build(m_store, column, mapping, !m_dateColumns[size_t(column)], [this, column](int row) {
             const QVariant v = storedValue(row, column);

@@ -93,6 +93,32 @@ bool mapFast(const char *text, size_t size, GrowBuffer &out, const CaseTable &ta
     return true;
 }
 
+// The plain letter of a lower-case Polish letter's two UTF-8 bytes; 1 for a
+// combining accent (U+0300..U+036F), which folding drops; 0 for anything else.
+char foldedPair(unsigned char lead, unsigned char next)
+{
+    switch (lead) {
+    case 0xC3:
+        return next == 0xB3 ? 'o' : 0;
+    case 0xC4:
+        return next == 0x85 ? 'a' : next == 0x87 ? 'c' : next == 0x99 ? 'e' : 0;
+    case 0xC5:
+        switch (next) {
+        case 0x82: return 'l';
+        case 0x84: return 'n';
+        case 0x9B: return 's';
+        case 0xBA: case 0xBC: return 'z';
+        default: return 0;
+        }
+    case 0xCC:
+        return next >= 0x80 && next <= 0xBF ? 1 : 0;
+    case 0xCD:
+        return next >= 0x80 && next <= 0xAF ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 FoldedColumn::Mapping FoldedColumn::mappingOf(FilterExpression::Kind kind)
@@ -157,6 +183,58 @@ void FoldedColumn::build(const RowStore &store, int column, Mapping mapping, boo
             throw DataError(QStringLiteral("Kolumna jest za duża, by ją filtrować w pamięci."));
         starts[r + 1] = quint32(m_text.size());
     }
+}
+
+void FoldedColumn::buildFoldedFrom(const FoldedColumn &lower)
+{
+    release();
+    m_column = lower.m_column;
+    m_mapping = Mapping::Folded;
+    m_generation = lower.m_generation;
+    m_rows = lower.m_rows;
+    m_null = lower.m_null;
+    const quint32 *in = lower.m_starts.as<quint32>();
+    quint32 *starts = reinterpret_cast<quint32 *>(m_starts.extend(sizeof(quint32) * (size_t(m_rows) + 1)));
+    // Folding never lengthens the text; eight spare bytes let whole words be copied.
+    const size_t total = lower.m_text.size();
+    char *const out = m_text.extend(total + 8);
+    char *o = out;
+    const auto *text = reinterpret_cast<const unsigned char *>(lower.m_text.data());
+    starts[0] = 0;
+    for (int r = 0; r < m_rows; ++r) {
+        const unsigned char *p = text + in[r];
+        const unsigned char *end = text + in[r + 1];
+        while (p < end) {
+            if (end - p >= 8) {
+                // Eight bytes at a time up to the first non-ASCII one.
+                quint64 word;
+                std::memcpy(&word, p, 8);
+                std::memcpy(o, &word, 8);
+                const quint64 high = word & 0x8080808080808080ULL;
+                if (!high) {
+                    p += 8;
+                    o += 8;
+                    continue;
+                }
+                const int ascii = __builtin_ctzll(high) >> 3;
+                p += ascii;
+                o += ascii;
+            }
+            const unsigned char b = *p;
+            if (b >= 0x80 && p + 1 < end) {
+                if (const char plain = foldedPair(b, p[1])) {
+                    if (plain != 1)
+                        *o++ = plain;
+                    p += 2;
+                    continue;
+                }
+            }
+            *o++ = char(b);
+            ++p;
+        }
+        starts[r + 1] = quint32(o - out);
+    }
+    m_text.shrink(size_t(o - out));
 }
 
 QByteArrayView FoldedColumn::cell(int row) const

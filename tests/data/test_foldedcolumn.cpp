@@ -175,6 +175,18 @@ void TestFoldedColumn::matchesLikeEvaluatingEachValue()
     }
     QCOMPARE(actual, expected);
     QVERIFY(!expected.isEmpty() || filter.contains(QStringLiteral("bc")));
+
+    // The folded copy made from the lower-cased one finds the same rows.
+    if (FoldedColumn::mappingOf(f.kind()) == FoldedColumn::Mapping::Folded) {
+        FoldedColumn lower, fromLower;
+        lower.build(store, 0, FoldedColumn::Mapping::Lower, true,
+                    [&](int row) { return store.value(row, 0).toString(); });
+        fromLower.buildFoldedFrom(lower);
+        QVERIFY(fromLower.isCurrent(store, 0, FoldedColumn::Mapping::Folded));
+        std::vector<char> again(size_t(store.rowCount()), 0);
+        fromLower.match(f, again);
+        QCOMPARE(again, hits);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFoldedColumn)
