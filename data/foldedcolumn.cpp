@@ -10,6 +10,10 @@
 #include <limits>
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 QString mapText(const QString &text, FoldedColumn::Mapping mapping)
@@ -93,30 +97,118 @@ bool mapFast(const char *text, size_t size, GrowBuffer &out, const CaseTable &ta
     return true;
 }
 
-// The plain letter of a lower-case Polish letter's two UTF-8 bytes; 1 for a
-// combining accent (U+0300..U+036F), which folding drops; 0 for anything else.
-char foldedPair(unsigned char lead, unsigned char next)
+// For the two UTF-8 bytes lead (0xC3..0xCD), next: the plain letter of a
+// lower-case Polish letter, 1 for a combining accent (U+0300..U+036F), which
+// folding drops, 0 for anything else.
+struct FoldPairs
 {
-    switch (lead) {
-    case 0xC3:
-        return next == 0xB3 ? 'o' : 0;
-    case 0xC4:
-        return next == 0x85 ? 'a' : next == 0x87 ? 'c' : next == 0x99 ? 'e' : 0;
-    case 0xC5:
-        switch (next) {
-        case 0x82: return 'l';
-        case 0x84: return 'n';
-        case 0x9B: return 's';
-        case 0xBA: case 0xBC: return 'z';
-        default: return 0;
-        }
-    case 0xCC:
-        return next >= 0x80 && next <= 0xBF ? 1 : 0;
-    case 0xCD:
-        return next >= 0x80 && next <= 0xAF ? 1 : 0;
-    default:
-        return 0;
+    static constexpr unsigned firstLead = 0xC3, leads = 0xCD - 0xC3 + 1;
+    char plain[leads][64] = {};
+
+    FoldPairs()
+    {
+        const auto set = [this](unsigned lead, unsigned next, char c) { plain[lead - firstLead][next & 0x3F] = c; };
+        set(0xC3, 0xB3, 'o');
+        set(0xC4, 0x85, 'a');
+        set(0xC4, 0x87, 'c');
+        set(0xC4, 0x99, 'e');
+        set(0xC5, 0x82, 'l');
+        set(0xC5, 0x84, 'n');
+        set(0xC5, 0x9B, 's');
+        set(0xC5, 0xBA, 'z');
+        set(0xC5, 0xBC, 'z');
+        for (unsigned next = 0x80; next <= 0xBF; ++next)
+            set(0xCC, next, 1);
+        for (unsigned next = 0x80; next <= 0xAF; ++next)
+            set(0xCD, next, 1);
     }
+    char of(unsigned char lead, unsigned char next) const
+    {
+        const unsigned row = unsigned(lead) - firstLead;
+        return row < leads && (next & 0xC0) == 0x80 ? plain[row][next & 0x3F] : 0;
+    }
+};
+
+const FoldPairs &foldPairs()
+{
+    static const FoldPairs pairs;
+    return pairs;
+}
+
+// Where the folded reading of the text at p starts with the ASCII `literal`
+// ends (the byte after it), or nullptr: Polish letters read as their plain
+// letter, combining accents as nothing, other non-ASCII bytes match no ASCII.
+const unsigned char *foldedMatchEnd(const unsigned char *p, const unsigned char *end, const char *literal,
+                                    size_t length, const FoldPairs &pairs)
+{
+    size_t k = 0;
+    while (k < length) {
+        if (p >= end)
+            return nullptr;
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            if (b != static_cast<unsigned char>(literal[k]))
+                return nullptr;
+            ++k;
+            ++p;
+            continue;
+        }
+        const char plain = p + 1 < end ? pairs.of(b, p[1]) : 0;
+        if (plain == 0 || (plain != 1 && plain != literal[k]))
+            return nullptr;
+        if (plain != 1)
+            ++k;
+        p += 2;
+    }
+    return p;
+}
+
+// The row holding byte `pos`, searching forward from `row` (hits come in order,
+// usually a few rows apart): gallops, then halves.
+int rowAt(const quint32 *starts, int rows, int row, quint32 pos)
+{
+    int step = 1, low = row;
+    while (low + step <= rows && starts[low + step] <= pos) {
+        low += step;
+        step *= 2;
+    }
+    const int high = std::min(rows, low + step);
+    return int(std::upper_bound(starts + low + 1, starts + high + 1, pos) - starts) - 1;
+}
+
+// Where `needle` first occurs in `text`. Under SSE2 its first and last bytes are
+// compared at sixteen places at once and only places where both agree are
+// compared in full: a column of short texts with many hits calls this once per
+// hit, where memmem's set-up each time costs more than the search.
+const char *findBytes(const char *text, size_t size, const char *needle, size_t length)
+{
+    if (length > size)
+        return nullptr;
+    if (length == 1)
+        return static_cast<const char *>(std::memchr(text, needle[0], size));
+#if defined(__SSE2__)
+    const size_t places = size - length + 1;
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[length - 1]);
+    size_t i = 0;
+    for (; i + 16 <= places; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + length - 1));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (mask) {
+            const unsigned bit = unsigned(__builtin_ctz(mask));
+            if (std::memcmp(text + i + bit + 1, needle + 1, length - 2) == 0)
+                return text + i + bit;
+            mask &= mask - 1;
+        }
+    }
+    for (; i < places; ++i)
+        if (text[i] == needle[0] && std::memcmp(text + i + 1, needle + 1, length - 1) == 0)
+            return text + i;
+    return nullptr;
+#else
+    return static_cast<const char *>(memmem(text, size, needle, length));
+#endif
 }
 
 } // namespace
@@ -195,18 +287,34 @@ void FoldedColumn::buildFoldedFrom(const FoldedColumn &lower)
     m_null = lower.m_null;
     const quint32 *in = lower.m_starts.as<quint32>();
     quint32 *starts = reinterpret_cast<quint32 *>(m_starts.extend(sizeof(quint32) * (size_t(m_rows) + 1)));
-    // Folding never lengthens the text; eight spare bytes let whole words be copied.
+    // Folding never lengthens the text; spare bytes let whole blocks be copied.
     const size_t total = lower.m_text.size();
-    char *const out = m_text.extend(total + 8);
+    char *const out = m_text.extend(total + 16);
     char *o = out;
     const auto *text = reinterpret_cast<const unsigned char *>(lower.m_text.data());
+    const FoldPairs &pairs = foldPairs();
     starts[0] = 0;
     for (int r = 0; r < m_rows; ++r) {
         const unsigned char *p = text + in[r];
         const unsigned char *end = text + in[r + 1];
         while (p < end) {
+            // ASCII copied a block at a time up to the first other byte.
+#if defined(__SSE2__)
+            if (end - p >= 16) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(o), block);
+                const unsigned high = unsigned(_mm_movemask_epi8(block));
+                if (!high) {
+                    p += 16;
+                    o += 16;
+                    continue;
+                }
+                const unsigned ascii = unsigned(__builtin_ctz(high));
+                p += ascii;
+                o += ascii;
+            }
+#else
             if (end - p >= 8) {
-                // Eight bytes at a time up to the first non-ASCII one.
                 quint64 word;
                 std::memcpy(&word, p, 8);
                 std::memcpy(o, &word, 8);
@@ -220,9 +328,10 @@ void FoldedColumn::buildFoldedFrom(const FoldedColumn &lower)
                 p += ascii;
                 o += ascii;
             }
+#endif
             const unsigned char b = *p;
             if (b >= 0x80 && p + 1 < end) {
-                if (const char plain = foldedPair(b, p[1])) {
+                if (const char plain = pairs.of(b, p[1])) {
                     if (plain != 1)
                         *o++ = plain;
                     p += 2;
@@ -235,6 +344,111 @@ void FoldedColumn::buildFoldedFrom(const FoldedColumn &lower)
         starts[r + 1] = quint32(o - out);
     }
     m_text.shrink(size_t(o - out));
+}
+
+bool FoldedColumn::matchFolded(const FilterExpression &filter, std::vector<char> &hits) const
+{
+    if (m_mapping != Mapping::Lower || filter.shape() != FilterExpression::Shape::Contains)
+        return false;
+    const QByteArray literal = filter.literal().toUtf8();
+    const size_t length = size_t(literal.size());
+    if (length == 0)
+        return false;
+    for (char c : literal)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    const FoldPairs &pairs = foldPairs();
+    // A match starts at the first letter as typed or at a Polish letter that
+    // folds to it (each has one lead byte: ó 0xC3; ą ć ę 0xC4; ł ń ś ź ż 0xC5, and
+    // at most two second bytes: ź ż).
+    struct Letter
+    {
+        char plain, lead = 0, second[2] = {0, 0};
+    };
+    const auto letterOf = [&pairs](char plain) {
+        Letter l{plain};
+        for (unsigned lead = FoldPairs::firstLead; lead <= 0xC5; ++lead)
+            for (unsigned next = 0x80; next <= 0xBF; ++next)
+                if (pairs.of(static_cast<unsigned char>(lead), static_cast<unsigned char>(next)) == plain) {
+                    l.second[l.lead ? 1 : 0] = char(next);
+                    l.lead = char(lead);
+                }
+        if (!l.second[1])
+            l.second[1] = l.second[0];
+        return l;
+    };
+    const Letter first = letterOf(literal[0]);
+    const Letter second = letterOf(length > 1 ? literal[1] : literal[0]);
+    const char lead = first.lead;
+    const quint32 *starts = m_starts.as<quint32>();
+    const auto *text = reinterpret_cast<const unsigned char *>(m_text.data());
+    const size_t total = m_text.size();
+    size_t i = 0;
+    int row = 0;
+    // Tries the match at pos; on a hit marks its row and returns where its row ends.
+    const auto tryAt = [&](size_t pos) -> size_t {
+        const unsigned char *e = foldedMatchEnd(text + pos, text + total, literal.constData(), length, pairs);
+        if (!e)
+            return 0;
+        row = rowAt(starts, m_rows, row, quint32(pos));
+        if (size_t(e - text) > starts[row + 1])
+            return 0; // ran into the next row's text
+        hits[size_t(row)] = 1;
+        return starts[row + 1];
+    };
+#if defined(__SSE2__)
+    // A one-letter phrase: any byte may follow.
+    const bool single = length == 1;
+    const __m128i firstPlain = _mm_set1_epi8(first.plain), firstLead = _mm_set1_epi8(lead),
+                  firstSecond0 = _mm_set1_epi8(first.second[0]), firstSecond1 = _mm_set1_epi8(first.second[1]),
+                  secondPlain = _mm_set1_epi8(single ? first.plain : second.plain),
+                  secondLead = _mm_set1_epi8(second.lead), accentMask = _mm_set1_epi8(char(0xFE)),
+                  accent = _mm_set1_epi8(char(0xCC)), lastPlace = _mm_slli_si128(_mm_set1_epi8(-1), 15);
+#endif
+    while (i < total) {
+        const size_t base = i;
+        unsigned mask = 0;
+#if defined(__SSE2__)
+        if (i + 17 <= total && !single) {
+            // Places where the first letter stands (as typed or as a Polish letter)
+            // and the byte after it may begin the second: as typed, a Polish
+            // letter's lead byte, or a combining accent's (0xCC, 0xCD).
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + 1));
+            const __m128i second1 = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(b1, secondPlain), _mm_cmpeq_epi8(b1, secondLead)),
+                _mm_cmpeq_epi8(_mm_and_si128(b1, accentMask), accent));
+            __m128i found = _mm_and_si128(_mm_cmpeq_epi8(b0, firstPlain), second1);
+            if (lead) {
+                __m128i polish = _mm_cmpeq_epi8(b1, firstSecond0);
+                if (first.second[1] != first.second[0])
+                    polish = _mm_or_si128(polish, _mm_cmpeq_epi8(b1, firstSecond1));
+                // Two bytes on: the same test moved by one place; the last place,
+                // past the block, is left to the full comparison.
+                const __m128i second2 = _mm_or_si128(_mm_srli_si128(second1, 1), lastPlace);
+                found = _mm_or_si128(found, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(b0, firstLead), polish), second2));
+            }
+            mask = unsigned(_mm_movemask_epi8(found));
+            i += 16;
+        } else
+#endif
+        {
+            const size_t n = std::min<size_t>(16, total - i);
+            for (size_t j = 0; j < n; ++j)
+                if (char(text[i + j]) == first.plain || (lead && char(text[i + j]) == lead))
+                    mask |= 1u << j;
+            i += n;
+        }
+        while (mask) {
+            const size_t pos = base + size_t(__builtin_ctz(mask));
+            mask &= mask - 1;
+            if (const size_t next = tryAt(pos)) {
+                i = next; // one hit per row is enough
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 QByteArrayView FoldedColumn::cell(int row) const
@@ -257,11 +471,11 @@ void FoldedColumn::match(const FilterExpression &filter, std::vector<char> &hits
         size_t at = 0;
         int row = 0;
         while (at < total) {
-            const void *found = memmem(text + at, total - at, literal.constData(), size);
+            const void *found = findBytes(text + at, total - at, literal.constData(), size);
             if (!found)
                 break;
             const size_t pos = size_t(static_cast<const char *>(found) - text);
-            row = int(std::upper_bound(starts + row + 1, starts + m_rows + 1, quint32(pos)) - starts) - 1;
+            row = rowAt(starts, m_rows, row, quint32(pos));
             if (pos + size <= starts[row + 1]) {
                 hits[size_t(row)] = 1;
                 at = starts[row + 1];

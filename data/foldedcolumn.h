@@ -35,6 +35,10 @@ public:
     // hits[row] becomes 1 for each row (below rowCount()) whose text matches the
     // filter's pattern; other entries are left alone.
     void match(const FilterExpression &filter, std::vector<char> &hits) const;
+    // On a Lower copy: match() of a Folded copy for a contains-filter with a
+    // plain (ASCII) phrase, read through the Polish letters without building that
+    // copy. False, and hits untouched, for any other filter.
+    bool matchFolded(const FilterExpression &filter, std::vector<char> &hits) const;
     void release();
 
 private:

@@ -186,6 +186,10 @@ void TestFoldedColumn::matchesLikeEvaluatingEachValue()
         std::vector<char> again(size_t(store.rowCount()), 0);
         fromLower.match(f, again);
         QCOMPARE(again, hits);
+        // And read straight from the lower-cased copy where the filter allows it.
+        std::vector<char> read(size_t(store.rowCount()), 0);
+        if (lower.matchFolded(f, read))
+            QCOMPARE(read, hits);
     }
 }
 
