@@ -383,70 +383,61 @@ bool FoldedColumn::matchFolded(const FilterExpression &filter, std::vector<char>
     const quint32 *starts = m_starts.as<quint32>();
     const auto *text = reinterpret_cast<const unsigned char *>(m_text.data());
     const size_t total = m_text.size();
-    size_t i = 0;
-    int row = 0;
-    // Tries the match at pos; on a hit marks its row and returns where its row ends.
-    const auto tryAt = [&](size_t pos) -> size_t {
-        const unsigned char *e = foldedMatchEnd(text + pos, text + total, literal.constData(), length, pairs);
-        if (!e)
-            return 0;
-        row = rowAt(starts, m_rows, row, quint32(pos));
-        if (size_t(e - text) > starts[row + 1])
-            return 0; // ran into the next row's text
-        hits[size_t(row)] = 1;
-        return starts[row + 1];
-    };
 #if defined(__SSE2__)
-    // A one-letter phrase: any byte may follow.
-    const bool single = length == 1;
+    // Places where the first letter stands (as typed or as a Polish letter) and
+    // the byte after it may begin the second: as typed, a Polish letter's lead
+    // byte, or a combining accent's (0xCC, 0xCD). A one-letter phrase: any byte.
+    const bool single = length == 1, twoSeconds = first.second[1] != first.second[0];
     const __m128i firstPlain = _mm_set1_epi8(first.plain), firstLead = _mm_set1_epi8(lead),
                   firstSecond0 = _mm_set1_epi8(first.second[0]), firstSecond1 = _mm_set1_epi8(first.second[1]),
-                  secondPlain = _mm_set1_epi8(single ? first.plain : second.plain),
-                  secondLead = _mm_set1_epi8(second.lead), accentMask = _mm_set1_epi8(char(0xFE)),
-                  accent = _mm_set1_epi8(char(0xCC)), lastPlace = _mm_slli_si128(_mm_set1_epi8(-1), 15);
+                  secondPlain = _mm_set1_epi8(second.plain), secondLead = _mm_set1_epi8(second.lead),
+                  accentMask = _mm_set1_epi8(char(0xFE)), accent = _mm_set1_epi8(char(0xCC)),
+                  ones = _mm_set1_epi8(-1), lastPlace = _mm_slli_si128(ones, 15);
 #endif
-    while (i < total) {
-        const size_t base = i;
-        unsigned mask = 0;
+    // The first place at or after `from` where a match may start; total when none.
+    const auto nextCandidate = [&](size_t from) {
+        size_t i = from;
 #if defined(__SSE2__)
-        if (i + 17 <= total && !single) {
-            // Places where the first letter stands (as typed or as a Polish letter)
-            // and the byte after it may begin the second: as typed, a Polish
-            // letter's lead byte, or a combining accent's (0xCC, 0xCD).
+        for (; i + 17 <= total; i += 16) {
             const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
             const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + 1));
-            const __m128i second1 = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(b1, secondPlain), _mm_cmpeq_epi8(b1, secondLead)),
-                _mm_cmpeq_epi8(_mm_and_si128(b1, accentMask), accent));
+            const __m128i second1 =
+                single ? ones
+                       : _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b1, secondPlain), _mm_cmpeq_epi8(b1, secondLead)),
+                                      _mm_cmpeq_epi8(_mm_and_si128(b1, accentMask), accent));
             __m128i found = _mm_and_si128(_mm_cmpeq_epi8(b0, firstPlain), second1);
             if (lead) {
                 __m128i polish = _mm_cmpeq_epi8(b1, firstSecond0);
-                if (first.second[1] != first.second[0])
+                if (twoSeconds)
                     polish = _mm_or_si128(polish, _mm_cmpeq_epi8(b1, firstSecond1));
                 // Two bytes on: the same test moved by one place; the last place,
                 // past the block, is left to the full comparison.
                 const __m128i second2 = _mm_or_si128(_mm_srli_si128(second1, 1), lastPlace);
-                found = _mm_or_si128(found, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(b0, firstLead), polish), second2));
+                found = _mm_or_si128(found,
+                                     _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(b0, firstLead), polish), second2));
             }
-            mask = unsigned(_mm_movemask_epi8(found));
-            i += 16;
-        } else
+            if (const unsigned mask = unsigned(_mm_movemask_epi8(found)))
+                return i + size_t(__builtin_ctz(mask));
+        }
 #endif
-        {
-            const size_t n = std::min<size_t>(16, total - i);
-            for (size_t j = 0; j < n; ++j)
-                if (char(text[i + j]) == first.plain || (lead && char(text[i + j]) == lead))
-                    mask |= 1u << j;
-            i += n;
-        }
-        while (mask) {
-            const size_t pos = base + size_t(__builtin_ctz(mask));
-            mask &= mask - 1;
-            if (const size_t next = tryAt(pos)) {
-                i = next; // one hit per row is enough
-                break;
+        for (; i < total; ++i)
+            if (char(text[i]) == first.plain || (lead && char(text[i]) == lead))
+                return i;
+        return total;
+    };
+    int row = 0;
+    for (size_t pos = nextCandidate(0); pos < total;) {
+        const unsigned char *e = foldedMatchEnd(text + pos, text + total, literal.constData(), length, pairs);
+        if (e) {
+            row = rowAt(starts, m_rows, row, quint32(pos));
+            if (size_t(e - text) <= starts[row + 1]) {
+                hits[size_t(row)] = 1;
+                pos = nextCandidate(starts[row + 1]); // one hit per row is enough
+                continue;
             }
+            // ran into the next row's text
         }
+        pos = nextCandidate(pos + 1);
     }
     return true;
 }
