@@ -10,8 +10,8 @@
 #include <limits>
 #include <string.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -174,6 +174,104 @@ int rowAt(const quint32 *starts, int rows, int row, quint32 pos)
     }
     const int high = std::min(rows, low + step);
     return int(std::upper_bound(starts + low + 1, starts + high + 1, pos) - starts) - 1;
+}
+
+// Where a match of a plain phrase may start in a lower-cased copy: the phrase's
+// first letter as typed or as a Polish letter (lead byte, one of two second
+// bytes), followed by a byte that may begin its second letter: as typed, a Polish
+// letter's lead byte, or a combining accent's (0xCC, 0xCD). A one-letter phrase:
+// any byte. Places found are compared in full by foldedMatchEnd().
+struct CandidateScan
+{
+    char firstPlain, firstLead, firstSecond0, firstSecond1, secondPlain, secondLead;
+    bool single;
+
+    bool at(const unsigned char *p) const
+    {
+        return char(p[0]) == firstPlain || (firstLead && char(p[0]) == firstLead);
+    }
+
+    size_t rest(const unsigned char *text, size_t i, size_t total) const
+    {
+        for (; i < total; ++i)
+            if (at(text + i))
+                return i;
+        return total;
+    }
+
+    size_t next(const unsigned char *text, size_t from, size_t total) const;
+};
+
+#if defined(__x86_64__)
+size_t scanSse2(const CandidateScan &s, const unsigned char *text, size_t i, size_t total)
+{
+    const __m128i fp = _mm_set1_epi8(s.firstPlain), fl = _mm_set1_epi8(s.firstLead),
+                  s0 = _mm_set1_epi8(s.firstSecond0), s1 = _mm_set1_epi8(s.firstSecond1),
+                  sp = _mm_set1_epi8(s.secondPlain), sl = _mm_set1_epi8(s.secondLead), am = _mm_set1_epi8(char(0xFE)),
+                  ac = _mm_set1_epi8(char(0xCC)), ones = _mm_set1_epi8(-1), last = _mm_slli_si128(ones, 15);
+    for (; i + 17 <= total; i += 16) {
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + 1));
+        const __m128i second1 =
+            s.single ? ones
+                     : _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b1, sp), _mm_cmpeq_epi8(b1, sl)),
+                                    _mm_cmpeq_epi8(_mm_and_si128(b1, am), ac));
+        __m128i found = _mm_and_si128(_mm_cmpeq_epi8(b0, fp), second1);
+        if (s.firstLead) {
+            const __m128i polish = _mm_or_si128(_mm_cmpeq_epi8(b1, s0), _mm_cmpeq_epi8(b1, s1));
+            // Two bytes on: the same test one place later; the last place is left
+            // to the full comparison.
+            const __m128i second2 = _mm_or_si128(_mm_srli_si128(second1, 1), last);
+            found = _mm_or_si128(found, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(b0, fl), polish), second2));
+        }
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(found)))
+            return i + size_t(__builtin_ctz(mask));
+    }
+    return s.rest(text, i, total);
+}
+
+// The same, 32 bytes at a time.
+__attribute__((target("avx2"))) size_t scanAvx2(const CandidateScan &s, const unsigned char *text, size_t i,
+                                                size_t total)
+{
+    const __m256i fp = _mm256_set1_epi8(s.firstPlain), fl = _mm256_set1_epi8(s.firstLead),
+                  s0 = _mm256_set1_epi8(s.firstSecond0), s1 = _mm256_set1_epi8(s.firstSecond1),
+                  sp = _mm256_set1_epi8(s.secondPlain), sl = _mm256_set1_epi8(s.secondLead),
+                  am = _mm256_set1_epi8(char(0xFE)), ac = _mm256_set1_epi8(char(0xCC)), ones = _mm256_set1_epi8(-1),
+                  last = _mm256_set_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         0, 0, 0, 0, 0, 0, 0);
+    for (; i + 33 <= total; i += 32) {
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + i));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + i + 1));
+        const __m256i second1 =
+            s.single ? ones
+                     : _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(b1, sp), _mm256_cmpeq_epi8(b1, sl)),
+                                       _mm256_cmpeq_epi8(_mm256_and_si256(b1, am), ac));
+        __m256i found = _mm256_and_si256(_mm256_cmpeq_epi8(b0, fp), second1);
+        if (s.firstLead) {
+            const __m256i polish = _mm256_or_si256(_mm256_cmpeq_epi8(b1, s0), _mm256_cmpeq_epi8(b1, s1));
+            // second1 one place on, across the two halves; the last place is left
+            // to the full comparison.
+            const __m256i second2 = _mm256_or_si256(
+                _mm256_alignr_epi8(_mm256_permute2x128_si256(second1, second1, 0x81), second1, 1), last);
+            found = _mm256_or_si256(found,
+                                    _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(b0, fl), polish), second2));
+        }
+        if (const unsigned mask = unsigned(_mm256_movemask_epi8(found)))
+            return i + size_t(__builtin_ctz(mask));
+    }
+    return s.rest(text, i, total);
+}
+#endif
+
+size_t CandidateScan::next(const unsigned char *text, size_t from, size_t total) const
+{
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? scanAvx2(*this, text, from, total) : scanSse2(*this, text, from, total);
+#else
+    return rest(text, from, total);
+#endif
 }
 
 // Where `needle` first occurs in `text`. Under SSE2 its first and last bytes are
@@ -383,48 +481,9 @@ bool FoldedColumn::matchFolded(const FilterExpression &filter, std::vector<char>
     const quint32 *starts = m_starts.as<quint32>();
     const auto *text = reinterpret_cast<const unsigned char *>(m_text.data());
     const size_t total = m_text.size();
-#if defined(__SSE2__)
-    // Places where the first letter stands (as typed or as a Polish letter) and
-    // the byte after it may begin the second: as typed, a Polish letter's lead
-    // byte, or a combining accent's (0xCC, 0xCD). A one-letter phrase: any byte.
-    const bool single = length == 1, twoSeconds = first.second[1] != first.second[0];
-    const __m128i firstPlain = _mm_set1_epi8(first.plain), firstLead = _mm_set1_epi8(lead),
-                  firstSecond0 = _mm_set1_epi8(first.second[0]), firstSecond1 = _mm_set1_epi8(first.second[1]),
-                  secondPlain = _mm_set1_epi8(second.plain), secondLead = _mm_set1_epi8(second.lead),
-                  accentMask = _mm_set1_epi8(char(0xFE)), accent = _mm_set1_epi8(char(0xCC)),
-                  ones = _mm_set1_epi8(-1), lastPlace = _mm_slli_si128(ones, 15);
-#endif
-    // The first place at or after `from` where a match may start; total when none.
-    const auto nextCandidate = [&](size_t from) {
-        size_t i = from;
-#if defined(__SSE2__)
-        for (; i + 17 <= total; i += 16) {
-            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + 1));
-            const __m128i second1 =
-                single ? ones
-                       : _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b1, secondPlain), _mm_cmpeq_epi8(b1, secondLead)),
-                                      _mm_cmpeq_epi8(_mm_and_si128(b1, accentMask), accent));
-            __m128i found = _mm_and_si128(_mm_cmpeq_epi8(b0, firstPlain), second1);
-            if (lead) {
-                __m128i polish = _mm_cmpeq_epi8(b1, firstSecond0);
-                if (twoSeconds)
-                    polish = _mm_or_si128(polish, _mm_cmpeq_epi8(b1, firstSecond1));
-                // Two bytes on: the same test moved by one place; the last place,
-                // past the block, is left to the full comparison.
-                const __m128i second2 = _mm_or_si128(_mm_srli_si128(second1, 1), lastPlace);
-                found = _mm_or_si128(found,
-                                     _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(b0, firstLead), polish), second2));
-            }
-            if (const unsigned mask = unsigned(_mm_movemask_epi8(found)))
-                return i + size_t(__builtin_ctz(mask));
-        }
-#endif
-        for (; i < total; ++i)
-            if (char(text[i]) == first.plain || (lead && char(text[i]) == lead))
-                return i;
-        return total;
-    };
+    const CandidateScan scan{first.plain, lead, first.second[0], first.second[1], second.plain, second.lead,
+                             length == 1};
+    const auto nextCandidate = [&](size_t from) { return scan.next(text, from, total); };
     int row = 0;
     for (size_t pos = nextCandidate(0); pos < total;) {
         const unsigned char *e = foldedMatchEnd(text + pos, text + total, literal.constData(), length, pairs);
