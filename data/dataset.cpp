@@ -470,7 +470,14 @@ const FoldedColumn &Dataset::foldedFilterColumn() const
 {
     const FoldedColumn::Mapping mapping = FoldedColumn::mappingOf(m_filter->kind());
     FoldedColumn &folded = m_folded[size_t(mapping)];
-    if (!folded.isCurrent(m_store, m_filterColumn, mapping)) {
+    if (folded.isCurrent(m_store, m_filterColumn, mapping))
+        return folded;
+    // A search retried ignoring Polish letters finds the lower-cased copy built.
+    const FoldedColumn &lower = m_folded[size_t(FoldedColumn::Mapping::Lower)];
+    if (mapping == FoldedColumn::Mapping::Folded
+        && lower.isCurrent(m_store, m_filterColumn, FoldedColumn::Mapping::Lower)) {
+        folded.buildFoldedFrom(lower);
+    } else {
         const int column = m_filterColumn;
         folded.build(m_store, column, mapping, !m_dateColumns[size_t(column)], [this, column](int row) {
             const QVariant v = storedValue(row, column);
@@ -513,9 +520,19 @@ void Dataset::rebuildVisible()
     const bool equals = filtering && m_filter->kind() == FilterExpression::Kind::Equals;
     std::vector<char> hits;
     if (filtering && !equals && m_filterColumn >= 0) {
-        const FoldedColumn &folded = foldedFilterColumn();
-        hits.assign(size_t(folded.rowCount()), 0);
-        folded.match(*m_filter, hits);
+        // A search retried ignoring Polish letters reads the lower-cased copy it built.
+        const FoldedColumn &lower = m_folded[size_t(FoldedColumn::Mapping::Lower)];
+        const bool readLower = m_filter->kind() == FilterExpression::Kind::FoldedLike
+                               && !m_folded[size_t(FoldedColumn::Mapping::Folded)].isCurrent(
+                                   m_store, m_filterColumn, FoldedColumn::Mapping::Folded)
+                               && lower.isCurrent(m_store, m_filterColumn, FoldedColumn::Mapping::Lower);
+        if (readLower)
+            hits.assign(size_t(lower.rowCount()), 0);
+        if (!readLower || !lower.matchFolded(*m_filter, hits)) {
+            const FoldedColumn &folded = foldedFilterColumn();
+            hits.assign(size_t(folded.rowCount()), 0);
+            folded.match(*m_filter, hits);
+        }
     }
     const int rows = int(m_rowFlags.size());
     for (int r = 0; r < rows; ++r) {
@@ -1020,4 +1037,46 @@ void Dataset::setState(State s)
         return;
     m_state = s;
     emit stateChanged(s);
+}
+
+bool Dataset::isHeld(int row) const
+{
+    const quint8 flags = m_rowFlags[size_t(row)];
+    if (flags & RowRemoved)
+        return false;
+    const Pending *p = (flags & RowInOverlay) ? pending(row) : nullptr;
+    return !(p && p->change == DeleteChange);
+}
+
+bool Dataset::integerAt(int row, int column, qint64 *out) const
+{
+    const bool stored = !(m_rowFlags[size_t(row)] & RowInOverlay);
+    if (stored && !m_dateColumns[size_t(column)] && m_store.type(row, column) == RowStore::Type::Integer) {
+        std::memcpy(out, m_store.bytes(row, column).data(), sizeof *out);
+        return true;
+    }
+    const QVariant v = rowValue(row, column);
+    if (v.isNull()) {
+        *out = 0;
+        return false;
+    }
+    bool ok = false;
+    *out = v.toLongLong(&ok);
+    return ok;
+}
+
+QDate Dataset::dateAt(int row, int column) const
+{
+    const bool stored = !(m_rowFlags[size_t(row)] & RowInOverlay);
+    if (stored && m_dateColumns[size_t(column)] && m_store.type(row, column) == RowStore::Type::Text) {
+        const QDate date = isoDateOf(m_store.bytes(row, column));
+        if (date.isValid())
+            return date;
+    }
+    const QVariant v = rowValue(row, column);
+    if (v.typeId() == QMetaType::QDate)
+        return *static_cast<const QDate *>(v.constData());
+    if (v.typeId() == QMetaType::QString)
+        return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return {};
 }

@@ -105,6 +105,24 @@ public:
     using RowVisitor = std::function<void(const QVariant *values)>;
     void forEachRow(const RowVisitor &visit) const;
     void forEachRow(const std::vector<int> &columns, const RowVisitor &visit) const;
+    // The same rows by their place in the store, for passes that read a few
+    // numbers or dates of each through integerAt()/dateAt() without QVariants.
+    template <typename Visit>
+    void forEachRowIndex(Visit &&visit) const
+    {
+        const int rows = int(m_rowFlags.size());
+        for (int r = 0; r < rows; ++r)
+            if (!m_rowFlags[size_t(r)] || isHeld(r))
+                visit(r);
+    }
+    // The value of a row so numbered, as forEachRow hands it out.
+    QVariant valueAt(int row, int column) const { return rowValue(row, column); }
+    // The cell as a whole number, as QVariant::toLongLong(&ok) reads the value;
+    // false when it is null or not a number.
+    bool integerAt(int row, int column, qint64 *out) const;
+    // The cell's date: a DATE column's value, or ISO text ("yyyy-MM-dd", anything
+    // after the tenth character ignored) in another; invalid for anything else.
+    QDate dateAt(int row, int column) const;
 
 signals:
     void opened();
@@ -120,6 +138,7 @@ signals:
 private:
     struct Pending;
     void requireOpen(const char *operation) const;
+    bool isHeld(int row) const; // neither removed nor deleted pending the write
     void finishOpen();
     int keepAllPending();
     void rebuildVisible();

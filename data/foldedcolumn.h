@@ -26,11 +26,19 @@ public:
 
     // `plainText` false: every cell's text comes from textOf.
     void build(const RowStore &store, int column, Mapping mapping, bool plainText, const TextOf &textOf);
+    // The Folded copy made from a current Lower copy of the same column in one
+    // byte pass: Polish letters are two bytes that become one, combining accents
+    // are dropped, every other byte stays, as fold() of the lower-cased text does.
+    void buildFoldedFrom(const FoldedColumn &lower);
     bool isCurrent(const RowStore &store, int column, Mapping mapping) const;
     int rowCount() const { return m_rows; }
     // hits[row] becomes 1 for each row (below rowCount()) whose text matches the
     // filter's pattern; other entries are left alone.
     void match(const FilterExpression &filter, std::vector<char> &hits) const;
+    // On a Lower copy: match() of a Folded copy for a contains-filter with a
+    // plain (ASCII) phrase, read through the Polish letters without building that
+    // copy. False, and hits untouched, for any other filter.
+    bool matchFolded(const FilterExpression &filter, std::vector<char> &hits) const;
     void release();
 
 private:

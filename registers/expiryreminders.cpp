@@ -30,33 +30,10 @@ constexpr int kinds = int(std::size(policyLists));
 const char *const reminderTable = "przypomnienia";
 const char *const reminderKey = "ubezpieczenia";
 
-// A date column holds a QDate; a file whose column is not declared DATE gives
-// ISO text instead. Anything else (empty, "bezterminowo") is no date.
-QDate dateOf(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return *static_cast<const QDate *>(v.constData());
-    if (v.typeId() == QMetaType::QString)
-        return QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return {};
-}
-
-bool idOf(const QVariant &v, qint64 *id)
-{
-    if (v.typeId() == QMetaType::LongLong) {
-        *id = *static_cast<const qint64 *>(v.constData());
-        return true;
-    }
-    bool ok = false;
-    *id = v.isNull() ? 0 : v.toLongLong(&ok);
-    return ok;
-}
-
 struct Vehicle
 {
     qint64 id;
-    QString make;
-    QString registration;
+    int row; // in adauta, read for the few vehicles with a reminder
 };
 
 // Where each vehicle id stands in the list. Ids come from the id counter, so
@@ -111,10 +88,10 @@ std::vector<Reminder> due(const Tfdb &fdb, const QDate &today)
         return out;
 
     std::vector<Vehicle> vehicles;
-    auta.forEachRow({idColumn, makeColumn, registrationColumn}, [&](const QVariant *values) {
+    auta.forEachRowIndex([&](int row) {
         qint64 id = 0;
-        if (idOf(values[idColumn], &id))
-            vehicles.push_back({id, values[makeColumn].toString(), values[registrationColumn].toString()});
+        if (auta.integerAt(row, idColumn, &id))
+            vehicles.push_back({id, row});
     });
     if (vehicles.empty())
         return out;
@@ -130,10 +107,10 @@ std::vector<Reminder> due(const Tfdb &fdb, const QDate &today)
         newestOfKind.resize(vehicles.size());
         if (!policies.isOpen() || vehicleColumn < 0 || dateColumn < 0)
             continue;
-        policies.forEachRow({vehicleColumn, dateColumn}, [&](const QVariant *values) {
-            const QDate date = dateOf(values[dateColumn]);
+        policies.forEachRowIndex([&](int row) {
+            const QDate date = policies.dateAt(row, dateColumn);
             qint64 id = 0;
-            if (!date.isValid() || !idOf(values[vehicleColumn], &id))
+            if (!date.isValid() || !policies.integerAt(row, vehicleColumn, &id))
                 return;
             const int vehicle = index.of(id);
             if (vehicle < 0)
@@ -154,8 +131,8 @@ std::vector<Reminder> due(const Tfdb &fdb, const QDate &today)
             const Vehicle &v = vehicles[i];
             Reminder r;
             r.vehicleId = v.id;
-            r.make = v.make;
-            r.registration = v.registration;
+            r.make = auta.valueAt(v.row, makeColumn).toString();
+            r.registration = auta.valueAt(v.row, registrationColumn).toString();
             r.kind = QLatin1String(policyLists[k].kind);
             r.validUntil = date;
             r.daysLeft = int(today.daysTo(date));

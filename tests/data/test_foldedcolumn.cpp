@@ -175,6 +175,22 @@ void TestFoldedColumn::matchesLikeEvaluatingEachValue()
     }
     QCOMPARE(actual, expected);
     QVERIFY(!expected.isEmpty() || filter.contains(QStringLiteral("bc")));
+
+    // The folded copy made from the lower-cased one finds the same rows.
+    if (FoldedColumn::mappingOf(f.kind()) == FoldedColumn::Mapping::Folded) {
+        FoldedColumn lower, fromLower;
+        lower.build(store, 0, FoldedColumn::Mapping::Lower, true,
+                    [&](int row) { return store.value(row, 0).toString(); });
+        fromLower.buildFoldedFrom(lower);
+        QVERIFY(fromLower.isCurrent(store, 0, FoldedColumn::Mapping::Folded));
+        std::vector<char> again(size_t(store.rowCount()), 0);
+        fromLower.match(f, again);
+        QCOMPARE(again, hits);
+        // And read straight from the lower-cased copy where the filter allows it.
+        std::vector<char> read(size_t(store.rowCount()), 0);
+        if (lower.matchFolded(f, read))
+            QCOMPARE(read, hits);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFoldedColumn)
