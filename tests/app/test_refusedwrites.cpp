@@ -14,6 +14,7 @@
 #include "registers/tdkontr.h"
 #include "registers/tzatrud.h"
 #include "registers/vehiclespage.h"
+#include "tests/common/foreignlock.h"
 #include "tests/common/readonlyvfs.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
@@ -31,33 +32,6 @@
 using testutil::child;
 
 namespace {
-
-// Another program holding the whole file (BEGIN EXCLUSIVE) until released.
-class ForeignLock
-{
-public:
-    explicit ForeignLock(const QString &path)
-    {
-        sqlite3_open(path.toUtf8().constData(), &m_db);
-        m_locked = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~ForeignLock()
-    {
-        release();
-        sqlite3_close(m_db);
-    }
-    bool locked() const { return m_locked; }
-    void release()
-    {
-        if (m_locked)
-            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        m_locked = false;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_locked = false;
-};
 
 void typeInto(QWidget *dialog, const QString &field, const QString &text)
 {

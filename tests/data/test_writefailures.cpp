@@ -4,6 +4,7 @@
 #include "data/dataerror.h"
 #include "data/dataset.h"
 #include "data/idcounter.h"
+#include "tests/common/foreignlock.h"
 #include "tests/common/readonlyvfs.h"
 
 #include <QtTest>
@@ -11,37 +12,6 @@
 #include <future>
 #include <limits>
 #include <thread>
-
-namespace {
-
-// Another program holding the whole file (BEGIN EXCLUSIVE) until released.
-class ForeignLock
-{
-public:
-    explicit ForeignLock(const QString &path)
-    {
-        sqlite3_open(path.toUtf8().constData(), &m_db);
-        m_locked = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~ForeignLock()
-    {
-        release();
-        sqlite3_close(m_db);
-    }
-    bool locked() const { return m_locked; }
-    void release()
-    {
-        if (m_locked)
-            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        m_locked = false;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_locked = false;
-};
-
-} // namespace
 
 class TestWriteFailures : public QObject
 {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <sqlite3.h>
+
+// Another program holding the whole file (BEGIN EXCLUSIVE) until released.
+class ForeignLock
+{
+public:
+    explicit ForeignLock(const QString &path)
+    {
+        sqlite3_open(path.toUtf8().constData(), &m_db);
+        m_locked = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ForeignLock()
+    {
+        release();
+        sqlite3_close(m_db);
+    }
+    bool locked() const { return m_locked; }
+    void release()
+    {
+        if (m_locked)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        m_locked = false;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_locked = false;
+};
