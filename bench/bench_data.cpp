@@ -8,10 +8,10 @@
 // in a fresh process, as a user meets them, are measured by bench_fresh.
 #include "data/connection.h"
 #include "data/dataset.h"
+#include "bench/samplecatalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -35,40 +35,12 @@ QString catalogue(int rows)
     if (auto it = made.find(rows); it != made.end())
         return it->second;
 
-    const QStringList folders = {"Przetargi", "Ogłoszenia", "Umowy", "Zamówienia Publiczne", "Kadry",
-                                 "Księgowość", "Podatki", "ŻŁOBKI", "Oświadczenia", "Wnioski", "Gmina Łódź",
-                                 "Źródła", "Specyfikacje", "Protokoły", "Odwołania", "Świadectwa"};
-    const QStringList words = {"Umowa", "zlecenie", "Oferta", "Wniosek", "Pełnomocnictwo", "Oświadczenie",
-                               "ZAŁĄCZNIK", "Protokół", "odbioru", "Faktura", "Gwarancja", "Żądanie",
-                               "Ogłoszenie", "Decyzja", "wezwanie", "Świadectwo", "pracy", "Źródło"};
-    const QStringList exts = {".doc", ".docx", ".pdf", ".xls", ".rtf"};
-
     const QString path = dir.filePath(QStringLiteral("katalog_%1.db").arg(rows));
     Connection c;
     c.params() << QStringLiteral("DriverID=sqlite") << QStringLiteral("Database=") + path;
     c.open();
-    c.exec(QStringLiteral("CREATE TABLE dokumenty (nazwa TEXT, patch TEXT); BEGIN"));
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(c.handle(), "INSERT INTO dokumenty VALUES (?, ?)", -1, &st, nullptr);
-    QRandomGenerator rng(2015);
-    for (int i = 0; i < rows; ++i) {
-        QString patch;
-        const int depth = int(rng.bounded(4));
-        for (int d = 0; d < depth; ++d)
-            patch += folders.at(int(rng.bounded(qsizetype(folders.size())))) + QLatin1Char('\\');
-        QString name;
-        const int n = 2 + int(rng.bounded(4));
-        for (int w = 0; w < n; ++w)
-            name += (w ? QStringLiteral("_") : QString()) + words.at(int(rng.bounded(qsizetype(words.size()))));
-        name += QStringLiteral("_%1").arg(i) + exts.at(int(rng.bounded(qsizetype(exts.size()))));
-        const QByteArray a = name.toUtf8(), b = patch.toUtf8();
-        sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    c.exec(QStringLiteral("COMMIT"));
+    c.exec(QStringLiteral("CREATE TABLE dokumenty (nazwa TEXT, patch TEXT)"));
+    fillCatalogue(c.handle(), rows);
     made[rows] = path;
     return path;
 }
