@@ -162,7 +162,7 @@ void DownloadJob::writeAvailable()
         if (n <= 0)
             break;
         if (m_file->write(m_buffer.constData(), n) != n) {
-            fail(tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath())));
+            fail(cannotWriteText());
             return;
         }
         m_received += n;
@@ -187,9 +187,8 @@ bool DownloadJob::makeFolders()
             break;
         dir = up;
     }
-    const QString cannotWrite = tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
     if (!QDir().mkpath(m_targetFolder)) {
-        fail(cannotWrite);
+        fail(cannotWriteText());
         return false;
     }
     m_createdFolders = missing;
@@ -204,11 +203,10 @@ bool DownloadJob::openTarget()
 {
     if (!makeFolders())
         return false;
-    const QString cannotWrite = tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
     m_file = std::make_unique<QSaveFile>(filePath());
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_file.reset();
-        fail(cannotWrite);
+        fail(cannotWriteText());
         return false;
     }
     return true;
@@ -258,11 +256,16 @@ void DownloadJob::onFinished()
         return;
     }
     if (!m_file->commit()) {
-        fail(tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath())));
+        fail(cannotWriteText());
         return;
     }
     m_file.reset();
     end(Outcome::Completed);
+}
+
+QString DownloadJob::cannotWriteText() const
+{
+    return tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
 }
 
 QString DownloadJob::statusText(int status) const
@@ -362,10 +365,9 @@ void DownloadJob::pageFinished(bool completed, PageDownload::Failure failure)
             QFile::remove(m_partial);
         return;
     }
-    const QString cannotWrite = tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
     if (!completed) {
         switch (failure) {
-        case PageDownload::Failure::File: fail(cannotWrite); break;
+        case PageDownload::Failure::File: fail(cannotWriteText()); break;
         case PageDownload::Failure::Network:
             fail(tr("Błąd: połączenie z serwerem zostało przerwane, plik nie został pobrany."));
             break;
@@ -389,7 +391,7 @@ void DownloadJob::pageFinished(bool completed, PageDownload::Failure failure)
     std::filesystem::rename(std::filesystem::path(m_partial.toStdU16String()),
                             std::filesystem::path(filePath().toStdU16String()), error);
     if (error) {
-        fail(cannotWrite);
+        fail(cannotWriteText());
         return;
     }
     m_partial.clear();

@@ -85,6 +85,7 @@ private:
     void end(Outcome outcome);
     QString networkErrorText() const;
     QString statusText(int status) const;
+    QString cannotWriteText() const;
 
     QNetworkAccessManager *m_network = nullptr;
     std::unique_ptr<PageDownload> m_page;
