@@ -74,10 +74,8 @@ void DownloadJob::start()
         fail(tr("Błąd: adres %1 nie wskazuje prawidłowej nazwy pliku.").arg(m_address.toDisplayString()));
         return;
     }
-    if (throughLink()) {
-        fail(pathsafety::linkRefusal(filePath()));
+    if (refusedByLink())
         return;
-    }
     if (m_page) {
         startPage();
         return;
@@ -135,6 +133,14 @@ bool DownloadJob::throughLink() const
     return linkcheck::passesThroughLink(m_guardedRoot, filePath());
 }
 
+bool DownloadJob::refusedByLink()
+{
+    if (!throughLink())
+        return false;
+    fail(pathsafety::linkRefusal(filePath()));
+    return true;
+}
+
 void DownloadJob::onReadyRead()
 {
     if (m_outcome != Outcome::Running)
@@ -173,10 +179,8 @@ bool DownloadJob::makeFolders()
 {
     // Checked before folders are made (mkpath would follow a linked folder)
     // and again once they exist.
-    if (throughLink()) {
-        fail(pathsafety::linkRefusal(filePath()));
+    if (refusedByLink())
         return false;
-    }
     // Remember which folders this job creates, so a failed transfer can take
     // them away again and leave the download folder as it found it.
     QStringList missing;
@@ -192,10 +196,8 @@ bool DownloadJob::makeFolders()
         return false;
     }
     m_createdFolders = missing;
-    if (throughLink()) {
-        fail(pathsafety::linkRefusal(filePath()));
+    if (refusedByLink())
         return false;
-    }
     return true;
 }
 
@@ -251,10 +253,8 @@ void DownloadJob::onFinished()
     // An empty body is still a document.
     if (!m_file && !openTarget())
         return;
-    if (throughLink()) {
-        fail(pathsafety::linkRefusal(filePath()));
+    if (refusedByLink())
         return;
-    }
     if (!m_file->commit()) {
         fail(cannotWriteText());
         return;

@@ -78,6 +78,8 @@ private:
     bool successStatus() const;
     QString replyFailure() const;
     bool throughLink() const;
+    // Fails the job when a link lies on the way to the file.
+    bool refusedByLink();
     bool openTarget();
     void writeAvailable();
     void fail(const QString &text);
