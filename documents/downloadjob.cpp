@@ -74,10 +74,8 @@ void DownloadJob::start()
         fail(tr("Błąd: adres %1 nie wskazuje prawidłowej nazwy pliku.").arg(m_address.toDisplayString()));
         return;
     }
-    if (throughLink()) {
-        fail(pathsafety::linkRefusal(filePath()));
+    if (refusedByLink())
         return;
-    }
     if (m_page) {
         startPage();
         return;
@@ -135,6 +133,14 @@ bool DownloadJob::throughLink() const
     return linkcheck::passesThroughLink(m_guardedRoot, filePath());
 }
 
+bool DownloadJob::refusedByLink()
+{
+    if (!throughLink())
+        return false;
+    fail(pathsafety::linkRefusal(filePath()));
+    return true;
+}
+
 void DownloadJob::onReadyRead()
 {
     if (m_outcome != Outcome::Running)
@@ -162,7 +168,7 @@ void DownloadJob::writeAvailable()
         if (n <= 0)
             break;
         if (m_file->write(m_buffer.constData(), n) != n) {
-            fail(tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath())));
+            fail(cannotWriteText());
             return;
         }
         m_received += n;
@@ -173,10 +179,8 @@ bool DownloadJob::makeFolders()
 {
     // Checked before folders are made (mkpath would follow a linked folder)
     // and again once they exist.
-    if (throughLink()) {
-        fail(pathsafety::linkRefusal(filePath()));
+    if (refusedByLink())
         return false;
-    }
     // Remember which folders this job creates, so a failed transfer can take
     // them away again and leave the download folder as it found it.
     QStringList missing;
@@ -187,16 +191,13 @@ bool DownloadJob::makeFolders()
             break;
         dir = up;
     }
-    const QString cannotWrite = tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
     if (!QDir().mkpath(m_targetFolder)) {
-        fail(cannotWrite);
+        fail(cannotWriteText());
         return false;
     }
     m_createdFolders = missing;
-    if (throughLink()) {
-        fail(pathsafety::linkRefusal(filePath()));
+    if (refusedByLink())
         return false;
-    }
     return true;
 }
 
@@ -204,11 +205,10 @@ bool DownloadJob::openTarget()
 {
     if (!makeFolders())
         return false;
-    const QString cannotWrite = tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
     m_file = std::make_unique<QSaveFile>(filePath());
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_file.reset();
-        fail(cannotWrite);
+        fail(cannotWriteText());
         return false;
     }
     return true;
@@ -253,16 +253,19 @@ void DownloadJob::onFinished()
     // An empty body is still a document.
     if (!m_file && !openTarget())
         return;
-    if (throughLink()) {
-        fail(pathsafety::linkRefusal(filePath()));
+    if (refusedByLink())
         return;
-    }
     if (!m_file->commit()) {
-        fail(tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath())));
+        fail(cannotWriteText());
         return;
     }
     m_file.reset();
     end(Outcome::Completed);
+}
+
+QString DownloadJob::cannotWriteText() const
+{
+    return tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
 }
 
 QString DownloadJob::statusText(int status) const
@@ -362,10 +365,9 @@ void DownloadJob::pageFinished(bool completed, PageDownload::Failure failure)
             QFile::remove(m_partial);
         return;
     }
-    const QString cannotWrite = tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
     if (!completed) {
         switch (failure) {
-        case PageDownload::Failure::File: fail(cannotWrite); break;
+        case PageDownload::Failure::File: fail(cannotWriteText()); break;
         case PageDownload::Failure::Network:
             fail(tr("Błąd: połączenie z serwerem zostało przerwane, plik nie został pobrany."));
             break;
@@ -389,7 +391,7 @@ void DownloadJob::pageFinished(bool completed, PageDownload::Failure failure)
     std::filesystem::rename(std::filesystem::path(m_partial.toStdU16String()),
                             std::filesystem::path(filePath().toStdU16String()), error);
     if (error) {
-        fail(cannotWrite);
+        fail(cannotWriteText());
         return;
     }
     m_partial.clear();

@@ -78,6 +78,8 @@ private:
     bool successStatus() const;
     QString replyFailure() const;
     bool throughLink() const;
+    // Fails the job when a link lies on the way to the file.
+    bool refusedByLink();
     bool openTarget();
     void writeAvailable();
     void fail(const QString &text);
@@ -85,6 +87,7 @@ private:
     void end(Outcome outcome);
     QString networkErrorText() const;
     QString statusText(int status) const;
+    QString cannotWriteText() const;
 
     QNetworkAccessManager *m_network = nullptr;
     std::unique_ptr<PageDownload> m_page;
