@@ -536,11 +536,8 @@ void Dataset::rebuildVisible()
     }
     const int rows = int(m_rowFlags.size());
     for (int r = 0; r < rows; ++r) {
-        const quint8 flags = m_rowFlags[size_t(r)];
-        if (flags & RowRemoved)
-            continue;
-        const Pending *p = (flags & RowInOverlay) ? pending(r) : nullptr;
-        if (p && p->change == DeleteChange)
+        const Pending *p;
+        if (!isHeld(r, &p))
             continue;
         // The row being edited stays in view until it is posted, even when it
         // does not (yet) match the filter.
@@ -814,11 +811,8 @@ void Dataset::forEachRow(const std::vector<int> &columns, const RowVisitor &visi
     std::vector<QVariant> values(size_t(m_columns.size()));
     const int rows = int(m_rowFlags.size());
     for (int r = 0; r < rows; ++r) {
-        const quint8 flags = m_rowFlags[size_t(r)];
-        if (flags & RowRemoved)
-            continue;
-        const Pending *p = (flags & RowInOverlay) ? pending(r) : nullptr;
-        if (p && p->change == DeleteChange)
+        const Pending *p;
+        if (!isHeld(r, &p))
             continue;
         for (int c : columns) {
             if (p && p->hasValues)
@@ -1039,13 +1033,13 @@ void Dataset::setState(State s)
     emit stateChanged(s);
 }
 
-bool Dataset::isHeld(int row) const
+bool Dataset::isHeld(int row, const Pending **change) const
 {
     const quint8 flags = m_rowFlags[size_t(row)];
-    if (flags & RowRemoved)
-        return false;
     const Pending *p = (flags & RowInOverlay) ? pending(row) : nullptr;
-    return !(p && p->change == DeleteChange);
+    if (change)
+        *change = p;
+    return !(flags & RowRemoved) && !(p && p->change == DeleteChange);
 }
 
 bool Dataset::integerAt(int row, int column, qint64 *out) const

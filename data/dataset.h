@@ -138,7 +138,9 @@ signals:
 private:
     struct Pending;
     void requireOpen(const char *operation) const;
-    bool isHeld(int row) const; // neither removed nor deleted pending the write
+    // Neither removed nor deleted pending the write; `change`, when given, gets
+    // the row's pending change (null when it has none).
+    bool isHeld(int row, const Pending **change = nullptr) const;
     void finishOpen();
     int keepAllPending();
     void rebuildVisible();
