@@ -171,6 +171,9 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
     PageControl1 = new QTabWidget(panel1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
+    // The show handler hides the sheets' tabs; hidden from the start, adding
+    // the sheets does not lay the tab row out again for each one.
+    PageControl1->tabBar()->hide();
     for (const char *sheet : kSheets) {
         auto *page = new QWidget;
         page->setObjectName(QString::fromLatin1(sheet));

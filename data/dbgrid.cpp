@@ -4,6 +4,7 @@
 #include "data/datecelldelegate.h"
 #include "data/datasource.h"
 #include "data/gridexport.h"
+#include "data/rowindicatorheader.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -16,6 +17,7 @@
 DBGrid::DBGrid(DataSource *source, QList<DatasetModel::Column> columns, QWidget *parent)
     : QTableView(parent), m_model(new DatasetModel(source, std::move(columns), this))
 {
+    setVerticalHeader(new RowIndicatorHeader(this));
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,6 +67,7 @@ namespace {
 constexpr int kWidestFit = 400;     // a column wider than this by its values alone is cut
 constexpr int kBlankColumnWidth = 14;
 constexpr int kRowsMeasuredUnseen = 50;
+constexpr qsizetype kWidthsKept = 4096; // a bound for grids scrolled through many rows
 
 }
 
@@ -89,8 +92,7 @@ void DBGrid::fitColumnsWhenShown()
 
 int DBGrid::cellWidthNeeded(const QModelIndex &index) const
 {
-    const QString text = index.data(Qt::DisplayRole).toString();
-    int width = fontMetrics().horizontalAdvance(text);
+    int width = textWidth(index.data(Qt::DisplayRole).toString());
     if (!index.data(Qt::DecorationRole).isNull())
         width += iconSize().isValid() ? iconSize().width() + 4 : 20;
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
@@ -98,6 +100,17 @@ int DBGrid::cellWidthNeeded(const QModelIndex &index) const
     // where a text a pixel too wide wraps and is cut at a word: a little slack.
     constexpr int slack = 3;
     return width + 2 * margin + (showGrid() ? 1 : 0) + slack;
+}
+
+int DBGrid::textWidth(const QString &text) const
+{
+    if (const auto known = m_textWidths.constFind(text); known != m_textWidths.cend())
+        return *known;
+    if (m_textWidths.size() >= kWidthsKept)
+        m_textWidths.clear();
+    const int width = fontMetrics().horizontalAdvance(text);
+    m_textWidths.insert(text, width);
+    return width;
 }
 
 int DBGrid::contentWidth(int column) const
@@ -188,8 +201,10 @@ void DBGrid::showEvent(QShowEvent *event)
 void DBGrid::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_textWidths.clear();
         fitColumnsWhenShown();
+    }
 }
 
 // -------------------------------------------------------------------------------

@@ -53,6 +53,7 @@ private:
     void fitColumnsWhenShown();
     bool showCutCellTip(QEvent *event);
     int contentWidth(int column) const;
+    int textWidth(const QString &text) const;
     DatasetModel *m_model;
     bool m_cellEditing = false;
     bool m_syncing = false;
@@ -60,4 +61,8 @@ private:
     bool m_fitPending = false;
     bool m_headerPressed = false;
     QHash<int, int> m_userWidths; // column -> width the user dragged it to
+    // Advance of each value measured in the current font: a show or a resize
+    // fits the columns again, and shaping the same texts anew each time was
+    // most of a grid's cost before its first paint.
+    mutable QHash<QString, int> m_textWidths;
 };

@@ -167,6 +167,49 @@ private Q_SLOTS:
         QVERIFY(grid->columnWidth(1) >= needed(grid, 1));
     }
 
+    // Widths already measured are not reused in another font.
+    void valueWidthsFollowTheFont()
+    {
+        auto s = show(900);
+        QVERIFY(s);
+        DBGrid *grid = s->grid;
+        const QModelIndex cell = grid->model()->index(0, 0);
+        const int before = grid->cellWidthNeeded(cell);
+        QFont larger = grid->font();
+        larger.setPointSize(larger.pointSize() + 6);
+        grid->setFont(larger);
+        const int advance = QFontMetrics(larger).horizontalAdvance(cell.data().toString());
+        QVERIFY(grid->cellWidthNeeded(cell) > before);
+        QVERIFY(grid->cellWidthNeeded(cell) >= advance);
+        QVERIFY(grid->columnWidth(0) >= advance);
+    }
+
+    // The row indicator column is as wide as a plain row header would make it,
+    // in the font it had when first laid out and in one set afterwards.
+    void rowIndicatorSizedAsPlainHeader_data()
+    {
+        QTest::addColumn<int>("extraPoints");
+        QTest::newRow("font it was shown in") << 0;
+        QTest::newRow("larger font set later") << 8;
+    }
+
+    void rowIndicatorSizedAsPlainHeader()
+    {
+        QFETCH(int, extraPoints);
+        auto s = show(500);
+        QVERIFY(s);
+        QHeaderView *rows = s->grid->verticalHeader();
+        QFont font = rows->font();
+        font.setPointSize(font.pointSize() + extraPoints);
+        rows->setFont(font);
+        QHeaderView plain(Qt::Vertical);
+        plain.setModel(s->grid->model());
+        plain.setFont(font);
+        QVERIFY(!s->grid->model()->headerData(0, Qt::Vertical).toString().isEmpty()); // the current row's mark
+        QCOMPARE(rows->sizeHint(), plain.sizeHint());
+        QCOMPARE(rows->sectionSizeHint(1), plain.sectionSizeHint(1)); // an unmarked row
+    }
+
     void cutValueShowsWholeAsTooltip()
     {
         auto s = show(900);
