@@ -3,7 +3,9 @@
 #include "app/ribbonbutton.h"
 #include "app/ribbonicons.h"
 #include "app/ribbontabbar.h"
+#include "app/theme.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -131,7 +133,6 @@ RibbonToolbar *RibbonPage::addToolbar(const QString &name, const QString &captio
 Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AdvToolBarPager1"));
-    setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(kRibbonHeight);
 
     auto *outer = new QHBoxLayout(this);
@@ -145,7 +146,7 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
     column->setSpacing(0);
     outer->addLayout(column, 1);
 
-    auto *captionBar = new QWidget(this);
+    auto *captionBar = m_captionBar = new QWidget(this);
     captionBar->setObjectName(QStringLiteral("CaptionBar"));
     captionBar->setFixedHeight(kCaptionHeight);
     auto *cb = new QHBoxLayout(captionBar);
@@ -182,12 +183,22 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
     tabRow->addWidget(m_collapse);
     column->addLayout(tabRow);
 
+    // The pages stand on a frame of the same size, which alone carries the
+    // frame's style sheet, so that pages not yet shown are not styled.
+    auto *pagesCell = new QGridLayout;
+    pagesCell->setContentsMargins(0, 0, 0, 0);
+    m_pagesFrame = new QFrame(this);
+    m_pagesFrame->setObjectName(QStringLiteral("RibbonPagesFrame"));
+    pagesCell->addWidget(m_pagesFrame, 0, 0);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("RibbonPages"));
     m_pages->setAccessibleName(QStringLiteral("Wstążka"));
-    column->addWidget(m_pages, 1);
+    m_pages->setContentsMargins(1, 1, 1, 1); // inside the frame's border
+    pagesCell->addWidget(m_pages, 0, 0);
+    column->addLayout(pagesCell, 1);
 
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    connect(m_pages, &QStackedWidget::currentChanged, this, &Ribbon::lookCurrentPage);
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int) {
         // A click on a tab of the collapsed ribbon unfolds it again.
         if (isCollapsed())
@@ -228,8 +239,31 @@ int Ribbon::activePage() const { return m_pages->currentIndex(); }
 void Ribbon::setCaption(const QString &caption) { m_caption->setText(caption); }
 QString Ribbon::caption() const { return m_caption->text(); }
 
+void Ribbon::setLook(const QString &styleSheet)
+{
+    m_look = styleSheet;
+    for (QWidget *part : {m_captionBar, static_cast<QWidget *>(m_tabs), static_cast<QWidget *>(m_collapse),
+                          static_cast<QWidget *>(m_pagesFrame)})
+        part->setStyleSheet(styleSheet);
+    lookCurrentPage();
+}
+
+void Ribbon::lookCurrentPage()
+{
+    QWidget *current = m_pages->currentWidget();
+    if (current && !m_look.isEmpty() && current->styleSheet().isEmpty())
+        current->setStyleSheet(m_look);
+}
+
+void Ribbon::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), theme::ribbonBackground());
+}
+
 void Ribbon::setCollapsed(bool collapsed)
 {
+    m_pagesFrame->setVisible(!collapsed);
     m_pages->setVisible(!collapsed);
     m_collapse->setText(collapsed ? QStringLiteral("\u25BC") : QStringLiteral("\u25B2"));
     m_collapse->setToolTip(collapsed ? QStringLiteral("Rozwiń wstążkę") : QStringLiteral("Zwiń wstążkę"));

@@ -60,6 +60,12 @@ public:
     void setCollapsed(bool collapsed);
     bool isCollapsed() const;
 
+    // The look of the caption bar, the tabs and the pages. A page takes it when
+    // it first becomes the current one: a style sheet set on the whole ribbon
+    // made every button of every page, most of them on tabs an edition never
+    // shows, go through style-sheet polishing before the first paint.
+    void setLook(const QString &styleSheet);
+
 signals:
     void closeClicked();
     void minimiseClicked();
@@ -70,14 +76,19 @@ protected:
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    QWidget *m_captionBar;
     QLabel *m_caption;
     QTabBar *m_tabs;
     QStackedWidget *m_pages;
+    QFrame *m_pagesFrame; // drawn under the pages: their frame and background
+    QString m_look;
     QToolButton *m_collapse;
     QToolButton *m_maximise;
     bool m_watchingWindow = false;
 
     void showMaximisedState(bool maximised);
+    void lookCurrentPage();
 };

@@ -1,7 +1,9 @@
 #include "app/theme.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QFont>
+#include <QLinearGradient>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -32,8 +34,15 @@ void applySilver(QApplication &app)
     app.setFont(f);
     // No application-wide style sheet: it would make every widget of every
     // dialog go through style-sheet polishing at creation, which dominated start-up.
+}
 
-
+QBrush ribbonBackground()
+{
+    QLinearGradient g(0, 0, 0, 1);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0, QColor(0x4a, 0x4d, 0x52));
+    g.setColorAt(1, QColor(0x2e, 0x30, 0x34));
+    return g;
 }
 
 QString ribbonStyleSheet()
@@ -41,7 +50,6 @@ QString ribbonStyleSheet()
     // The ribbon in a dark grey scheme; toolbars as groups with their captions
     // centred underneath.
     return QStringLiteral(R"(
-#AdvToolBarPager1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a4d52, stop:1 #2e3034); }
 #AdvToolBarPager1 #Caption { color: #f0f0f0; font-weight: bold; }
 #AdvToolBarPager1 #CaptionBar QToolButton, #AdvToolBarPager1 #CollapseButton { color: #e8e8e8; border: none; font-size: 12px; }
 #AdvToolBarPager1 #CaptionBar QToolButton:hover, #AdvToolBarPager1 #CollapseButton:hover { background: #5d6168; }
@@ -49,7 +57,7 @@ QString ribbonStyleSheet()
 #AdvToolBarPager1 QTabBar::tab { color: #e0e0e0; background: transparent; padding: 3px 14px; border: 1px solid transparent; }
 #AdvToolBarPager1 QTabBar::tab:selected { color: #202020; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f5f7, stop:1 #dfe2e6); border: 1px solid #8a8d92; border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px; }
 #AdvToolBarPager1 QTabBar::tab:hover:!selected { color: #ffffff; border: 1px solid #6b6f75; }
-#RibbonPages { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #eef0f3, stop:1 #d3d7dd); border: 1px solid #8a8d92; border-radius: 3px; }
+#RibbonPagesFrame { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #eef0f3, stop:1 #d3d7dd); border: 1px solid #8a8d92; border-radius: 3px; }
 QFrame[ribbonToolbar="true"] { border-right: 1px solid #b4b9c1; background: transparent; }
 QLabel[ribbonCaption="true"] { color: #3a3f47; padding-bottom: 1px; }
 #RibbonPages QToolButton { color: #1c2430; border: 1px solid transparent; border-radius: 3px; padding: 2px; }

@@ -26,6 +26,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -162,6 +163,28 @@ private Q_SLOTS:
                              qPrintable(where + QStringLiteral(": \"") + line + QStringLiteral("\" does not fit")));
                 const QRect inRibbon(b->mapTo(ribbon, QPoint()), b->size());
                 QVERIFY2(ribbon->rect().contains(inRibbon), qPrintable(where + QStringLiteral(": cut off")));
+            }
+        }
+    }
+
+    // Every ribbon page wears the ribbon's colours once it is the current one,
+    // however many pages were hidden before; the caption bar wears them from the start.
+    void ribbonPagesStyledWhenShown()
+    {
+        auto forms = start(QStringLiteral("Merovin XQ"));
+        Ribbon *ribbon = forms->gl->AdvToolBarPager1;
+        auto *caption = ribbon->findChild<QLabel *>(QStringLiteral("Caption"));
+        QVERIFY(caption);
+        QCOMPARE(caption->palette().color(QPalette::WindowText), QColor(0xf0, 0xf0, 0xf0));
+        for (int page = ribbon->pageCount() - 1; page >= 0; --page) {
+            ribbon->setActivePage(page);
+            QCoreApplication::processEvents();
+            const QList<QLabel *> captions = ribbon->page(page)->findChildren<QLabel *>();
+            QVERIFY(!captions.isEmpty());
+            for (QLabel *label : captions) {
+                label->ensurePolished();
+                QVERIFY2(label->palette().color(QPalette::WindowText) == QColor(0x3a, 0x3f, 0x47),
+                         qPrintable(label->objectName()));
             }
         }
     }
