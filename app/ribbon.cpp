@@ -239,20 +239,21 @@ int Ribbon::activePage() const { return m_pages->currentIndex(); }
 void Ribbon::setCaption(const QString &caption) { m_caption->setText(caption); }
 QString Ribbon::caption() const { return m_caption->text(); }
 
-void Ribbon::setLook(const QString &styleSheet)
+void Ribbon::setLook(const theme::RibbonLook &look)
 {
-    m_look = styleSheet;
-    for (QWidget *part : {m_captionBar, static_cast<QWidget *>(m_tabs), static_cast<QWidget *>(m_collapse),
-                          static_cast<QWidget *>(m_pagesFrame)})
-        part->setStyleSheet(styleSheet);
+    m_captionBar->setStyleSheet(look.captionBar);
+    m_collapse->setStyleSheet(look.captionBar);
+    m_tabs->setStyleSheet(look.tabs);
+    m_pagesFrame->setStyleSheet(look.pagesFrame);
+    m_pageLook = look.page;
     lookCurrentPage();
 }
 
 void Ribbon::lookCurrentPage()
 {
     QWidget *current = m_pages->currentWidget();
-    if (current && !m_look.isEmpty() && current->styleSheet().isEmpty())
-        current->setStyleSheet(m_look);
+    if (current && !m_pageLook.isEmpty() && current->styleSheet().isEmpty())
+        current->setStyleSheet(m_pageLook);
 }
 
 void Ribbon::paintEvent(QPaintEvent *)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/theme.h"
+
 #include <QFrame>
 #include <QIcon>
 #include <QToolButton>
@@ -64,7 +66,7 @@ public:
     // it first becomes the current one: a style sheet set on the whole ribbon
     // made every button of every page, most of them on tabs an edition never
     // shows, go through style-sheet polishing before the first paint.
-    void setLook(const QString &styleSheet);
+    void setLook(const theme::RibbonLook &look);
 
 signals:
     void closeClicked();
@@ -84,7 +86,7 @@ private:
     QTabBar *m_tabs;
     QStackedWidget *m_pages;
     QFrame *m_pagesFrame; // drawn under the pages: their frame and background
-    QString m_look;
+    QString m_pageLook;
     QToolButton *m_collapse;
     QToolButton *m_maximise;
     bool m_watchingWindow = false;

@@ -162,7 +162,7 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
     v->addWidget(AdvToolBarPager1);
     buildRibbon();
     // Set once the ribbon is complete: one polishing pass instead of one per button.
-    AdvToolBarPager1->setLook(theme::ribbonStyleSheet());
+    AdvToolBarPager1->setLook(theme::ribbonLook());
 
     auto *panel1 = new QWidget(central);
     panel1->setObjectName(QStringLiteral("Panel1"));

@@ -10,7 +10,14 @@ namespace theme {
 void applySilver(QApplication &app);
 // The ribbon's own background, painted by the ribbon.
 QBrush ribbonBackground();
-// The look of the ribbon's parts: its selectors name the ribbon's widgets,
-// wherever in the ribbon the sheet is set (see Ribbon::setLook).
-QString ribbonStyleSheet();
+// The style sheets of the ribbon's parts (see Ribbon::setLook); their
+// selectors name the ribbon's widgets.
+struct RibbonLook
+{
+    QString captionBar; // also the collapse button's
+    QString tabs;
+    QString pagesFrame;
+    QString page; // each page's
+};
+RibbonLook ribbonLook();
 }
