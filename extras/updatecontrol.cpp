@@ -111,6 +111,10 @@ std::optional<UpdateControl> read(const QByteArray &bytes, const QByteArray &pub
         return std::nullopt;
     }
     const QByteArray signedPart = bytes.left(signatureStart);
+    if (const QString missing = updatesignature::unavailable(); !missing.isEmpty()) {
+        fail(why, QStringLiteral("nie można sprawdzić podpisu: brak biblioteki kryptograficznej (%1)").arg(missing));
+        return std::nullopt;
+    }
     if (!updatesignature::verify(signedPart, QByteArray::fromHex(signatureText), publicKey)) {
         fail(why, QStringLiteral("podpis nie zgadza się"));
         return std::nullopt;
