@@ -26,7 +26,7 @@ public:
     using Header = std::pair<QByteArray, QByteArray>;
     using BodySink = std::function<bool(const char *data, qint64 size)>;
 
-    // Large reads, one buffer: measured against 64 KB and 1 MB on loopback.
+    // Large reads into one buffer kept for the whole transfer.
     static constexpr qint64 ReadSize = 256 * 1024;
 
     // headers: sent as given, after Host; the connection is closed after one response.

@@ -207,7 +207,8 @@ HttpResponseParser::Result HttpResponseParser::takeChunkLine(const char *&p, con
     switch (m_stage) {
     case Stage::ChunkSize: {
         // The size in hexadecimal, then perhaps ";name=value" extensions.
-        const QByteArray digits = line.left(line.indexOf(';')).trimmed();
+        const qsizetype extensions = line.indexOf(';');
+        const QByteArray digits = (extensions < 0 ? line : line.left(extensions)).trimmed();
         if (digits.isEmpty() || digits.size() > 15)
             return fail();
         bool ok = false;
