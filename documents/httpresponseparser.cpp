@@ -98,11 +98,13 @@ HttpResponseParser::Result HttpResponseParser::takeHead(const char *&p, const ch
     if (const qsizetype at = m_head.indexOf("\n\n", std::max<qsizetype>(0, before - 1)); at >= 0 && (stop < 0 || at + 2 < stop))
         stop = at + 2;
     if (stop < 0) {
-        if (m_head.size() > MaxHeadSize)
+        if (m_head.size() >= MaxHeadSize)
             return fail();
         p += take;
         return Result::NeedMore;
     }
+    if (stop > MaxHeadSize) // the same limit however the head was split into reads
+        return fail();
     p += stop - before;
     m_head.truncate(stop);
     if (!parseHead())

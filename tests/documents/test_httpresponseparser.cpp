@@ -50,6 +50,7 @@ private slots:
     void sameWhereverReadsSplit_data();
     void sameWhereverReadsSplit();
     void sinkStopsParse();
+    void oversizedHeadRefusedHoweverSplit();
 };
 
 void TestHttpResponseParser::sameWhereverReadsSplit_data()
@@ -146,6 +147,20 @@ void TestHttpResponseParser::sinkStopsParse()
         QCOMPARE(parser.feed(response.constData(), response.size()), Result::Refused);
         QCOMPARE(bodyCalls, refuseHead ? 0 : 1);
         QCOMPARE(parser.feed("more", 4), Result::Malformed); // nothing is read after a refusal
+    }
+}
+
+void TestHttpResponseParser::oversizedHeadRefusedHoweverSplit()
+{
+    // Far longer than any real head, yet short enough to arrive in one large read.
+    const QByteArray response = "HTTP/1.1 200 OK\r\nX-Pad: " + QByteArray(100 * 1024, 'a') + "\r\nContent-Length: 2\r\n\r\nok";
+    for (qsizetype readSize : {response.size(), qsizetype(256 * 1024), qsizetype(1000)}) {
+        QList<QByteArrayView> pieces;
+        for (qsizetype at = 0; at < response.size(); at += readSize)
+            pieces.append(QByteArrayView(response).sliced(at, std::min(readSize, response.size() - at)));
+        const Outcome out = parse(pieces);
+        QCOMPARE(out.result, Result::Malformed);
+        QVERIFY(out.body.isEmpty());
     }
 }
 
