@@ -104,15 +104,16 @@ bool waitForPort(quint16 port)
     return false;
 }
 
+// curl's own measure of the transfer (connection to last byte written), so
+// that its process start and exit do not count against it.
 double curlSeconds(const QString &url, const QString &target)
 {
     QFile::remove(target);
-    QElapsedTimer clock;
-    clock.start();
     QProcess curl;
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), target, url});
+    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), target, QStringLiteral("-w"),
+                                        QStringLiteral("%{time_total}"), url});
     curl.waitForFinished(-1);
-    return clock.nsecsElapsed() / 1e9;
+    return QString::fromLatin1(curl.readAllStandardOutput()).toDouble();
 }
 
 // Until the file is complete in its place, as the user meets it.
