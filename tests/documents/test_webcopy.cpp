@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,6 +85,7 @@ private slots:
     void closingMainWindowEndsTransfers();
     void answerReadWholeOrRefused_data();
     void answerReadWholeOrRefused();
+    void proxiedAddressGoesThroughProxy();
 
 private:
     DownloadDialog *startDownload(const QByteArray &path, const QString &folder);
@@ -517,6 +519,28 @@ void TestWebCopy::answerReadWholeOrRefused()
     QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
     QVERIFY2(labelText(dialog, "StatusLabel").contains(message), qPrintable(labelText(dialog, "StatusLabel")));
     QCOMPARE(entriesUnder(m_dir->path()), QStringList());
+}
+
+void TestWebCopy::proxiedAddressGoesThroughProxy()
+{
+    // The test server plays the proxy: it is asked for the whole address.
+    const QByteArray body = randomBytes(70000);
+    m_server->answer("http://dokumenty.invalid/f/plik.pdf", {200, body, true, -1, -1});
+    qputenv("http_proxy", m_server->address().toLatin1());
+    qunsetenv("no_proxy");
+    const auto noProxyAgain = qScopeGuard([] { qunsetenv("http_proxy"); });
+    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/f/"));
+
+    DownloadDialog *dialog = nullptr;
+    connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&dialog](DownloadDialog *d) { dialog = d; });
+    m_webCopy->download(QUrl(QStringLiteral("http://dokumenty.invalid/f/plik.pdf")), folder);
+    QVERIFY(dialog);
+    QVERIFY(waitForEnd(dialog));
+
+    QVERIFY2(dialog->job()->outcome() == DownloadJob::Outcome::Completed, qPrintable(labelText(dialog, "StatusLabel")));
+    QCOMPARE(readFile(folder + QStringLiteral("plik.pdf")), body);
+    QCOMPARE(m_server->requests.size(), 1);
+    QCOMPARE(m_server->requests.first().userAgent, QByteArray("WebCopy"));
 }
 
 QTEST_MAIN(TestWebCopy)
