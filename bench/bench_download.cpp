@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <sys/resource.h>
@@ -174,11 +175,14 @@ QString show(const Spread &s, int decimals = 2)
 
 struct ChildRun
 {
-    double seconds = 0, cpu = 0, growthMb = 0;
+    double seconds = 0, cpu = 0, growthMb = 0, longestGapMs = 0;
     bool ok = false;
 };
 
-// One download in this (fresh) process; prints "seconds cpu growth".
+// One download in this (fresh) process; prints "seconds cpu growth gap", the
+// last being the longest time the GUI thread went without serving a 10 ms
+// timer once the progress dialog was up (building the first dialog of a
+// process, about 60 ms here, is the same on both routes).
 int runChild(const QString &route, const QString &url, const QString &folder)
 {
     // As in the program, the main window is up (style, fonts) before a download starts.
@@ -188,11 +192,21 @@ int runChild(const QString &route, const QString &url, const QString &folder)
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     NullDesktop desktop;
+    QElapsedTimer sinceTick;
+    qint64 longestGapNs = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (sinceTick.isValid())
+            longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
+        sinceTick.start();
+    });
+    ticks.start(10);
     const double rss = peakRssMb();
     const Cpu start = cpuSeconds();
     const double seconds = webCopySeconds(desktop, url, folder, route == QLatin1String("own"));
     const Cpu end = cpuSeconds();
-    out << seconds << ' ' << end.self - start.self << ' ' << peakRssMb() - rss << Qt::endl;
+    out << seconds << ' ' << end.self - start.self << ' ' << peakRssMb() - rss << ' ' << longestGapNs / 1e6 << Qt::endl;
     return 0;
 }
 
@@ -204,11 +218,12 @@ ChildRun childDownload(const QString &route, const QString &url, const QString &
     child.waitForFinished(-1);
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     ChildRun run;
-    if (child.exitCode() != 0 || fields.size() != 3)
+    if (child.exitCode() != 0 || fields.size() != 4)
         return run;
     run.seconds = fields[0].toDouble();
     run.cpu = fields[1].toDouble();
     run.growthMb = fields[2].toDouble();
+    run.longestGapMs = fields[3].toDouble();
     run.ok = run.seconds > 0;
     return run;
 }
@@ -288,11 +303,11 @@ int main(int argc, char *argv[])
     struct Route
     {
         QString name, argument;
-        QList<double> mbps, ratios, cpu, growth;
+        QList<double> mbps, ratios, cpu, growth, gap;
         bool same = true;
     };
-    QList<Route> routes = {{QStringLiteral("network manager (before)"), QStringLiteral("manager"), {}, {}, {}, {}},
-                           {QStringLiteral("own connection (after)"), QStringLiteral("own"), {}, {}, {}, {}}};
+    QList<Route> routes = {{QStringLiteral("network manager (before)"), QStringLiteral("manager"), {}, {}, {}, {}, {}},
+                           {QStringLiteral("own connection (after)"), QStringLiteral("own"), {}, {}, {}, {}, {}}};
     QList<double> curlMbps, curlCpu;
     QByteArray curlHash;
     for (int round = 0; round < rounds; ++round) {
@@ -312,6 +327,7 @@ int main(int argc, char *argv[])
             route.ratios << curl / run.seconds;
             route.cpu << run.cpu;
             route.growth << run.growthMb;
+            route.gap << run.longestGapMs;
             route.same = route.same && curlHash == fileHash(folder + QStringLiteral("duzy plik.bin"));
         }
     }
@@ -324,6 +340,7 @@ int main(int argc, char *argv[])
         out << "  MB/s: " << show(spread(route.mbps), 1) << "; CPU s: " << show(spread(route.cpu)) << Qt::endl;
         out << "  throughput ratio program/curl: " << show(spread(route.ratios)) << " (goal >= 0.90)" << Qt::endl;
         out << "  peak memory growth (VmHWM) MB: " << show(spread(route.growth), 1) << " (goal <= 16)" << Qt::endl;
+        out << "  longest GUI-thread gap while data arrives ms (10 ms timer): " << show(spread(route.gap), 1) << Qt::endl;
         out << "  files identical to curl's: " << (route.same ? "yes" : "NO") << Qt::endl;
         same = same && route.same;
     }
