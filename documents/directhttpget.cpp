@@ -7,7 +7,9 @@ namespace {
 
 // Reads taken in one go before the event loop gets its turn again: data can
 // pour in faster than it is written, and the windows must still be served.
-constexpr int ReadsPerEvent = 16;
+// Measured on loopback: 16 let the GUI thread go 22 ms without serving a
+// timer, 4 about 13 ms, at the same throughput.
+constexpr int ReadsPerEvent = 4;
 
 }
 
