@@ -1,6 +1,7 @@
 // Download throughput of the download component against curl, both fetching
 // the same large file from a loopback server in the same run, plus the growth
-// of peak memory while the program downloads.
+// of peak memory while the program downloads. curl is timed by its own
+// measure of the transfer (-w %{time_total}).
 //   bench_download [size in MB, default 200] [rounds, default 9] [path to demoserver]
 // Two servers are tried with curl first: the project's demo server and a plain
 // static server (python3 -m http.server); the faster one serves the rounds, so
@@ -9,7 +10,8 @@
 // plain http:// got a connection of its own), then the program on its own
 // connection. Each program download runs in a fresh child process, as a user's
 // first download does, and reports its time (until the file is complete in its
-// place), its CPU time and its growth of peak memory (VmHWM). Each round gives
+// place), its CPU time, its growth of peak memory (VmHWM) and the longest time
+// its GUI thread went unserved while data arrived. Each round gives
 // one throughput ratio per route (program/curl, goal >= 0.9), printed as
 // median, minimum and maximum; goal for memory: growth <= 16 MB.
 //   bench_download --child <manager|own> <address> <folder>   (one download, used by the rounds)
