@@ -1,13 +1,20 @@
 // Download throughput of the download component against curl, both fetching
 // the same large file from a loopback server in the same run, plus the growth
-// of this process's peak memory while it downloads.
+// of peak memory while the program downloads. curl is timed by its own
+// measure of the transfer (-w %{time_total}).
 //   bench_download [size in MB, default 200] [rounds, default 9] [path to demoserver]
 // Two servers are tried with curl first: the project's demo server and a plain
 // static server (python3 -m http.server); the faster one serves the rounds, so
-// that the server does not cap both clients. Rounds alternate curl and the
-// program; each round gives one throughput ratio (program/curl, goal >= 0.9),
-// printed as median, minimum and maximum. Peak memory is VmHWM (goal: growth
-// <= 16 MB, flat whatever the file size).
+// that the server does not cap both clients. Each round runs curl, then the
+// program through the network manager (the route every address took before
+// plain http:// got a connection of its own), then the program on its own
+// connection. Each program download runs in a fresh child process, as a user's
+// first download does, and reports its time (until the file is complete in its
+// place), its CPU time, its growth of peak memory (VmHWM) and the longest time
+// its GUI thread went unserved while data arrived. Each round gives
+// one throughput ratio per route (program/curl, goal >= 0.9), printed as
+// median, minimum and maximum; goal for memory: growth <= 16 MB.
+//   bench_download --child <manager|own> <address> <folder>   (one download, used by the rounds)
 
 #include "documents/downloaddialog.h"
 #include "documents/downloadjob.h"
@@ -20,13 +27,17 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QMainWindow>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <sys/resource.h>
@@ -96,22 +107,24 @@ bool waitForPort(quint16 port)
     return false;
 }
 
+// curl's own measure of the transfer (connection to last byte written), so
+// that its process start and exit do not count against it.
 double curlSeconds(const QString &url, const QString &target)
 {
     QFile::remove(target);
-    QElapsedTimer clock;
-    clock.start();
     QProcess curl;
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), target, url});
+    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), target, QStringLiteral("-w"),
+                                        QStringLiteral("%{time_total}"), url});
     curl.waitForFinished(-1);
-    return clock.nsecsElapsed() / 1e9;
+    return QString::fromLatin1(curl.readAllStandardOutput()).toDouble();
 }
 
 // Until the file is complete in its place, as the user meets it.
-double webCopySeconds(Desktop &desktop, const QString &url, const QString &folder)
+double webCopySeconds(Desktop &desktop, const QString &url, const QString &folder, bool direct)
 {
     QDir(folder).removeRecursively();
     WebCopy webCopy(desktop);
+    webCopy.setDirectHttp(direct);
     DownloadDialog *dialog = nullptr;
     QObject::connect(&webCopy, &WebCopy::dialogOpened, [&dialog](DownloadDialog *d) { dialog = d; });
     QEventLoop loop;
@@ -162,6 +175,61 @@ QString show(const Spread &s, int decimals = 2)
         .arg(s.median, 0, 'f', decimals).arg(s.min, 0, 'f', decimals).arg(s.max, 0, 'f', decimals);
 }
 
+struct ChildRun
+{
+    double seconds = 0, cpu = 0, growthMb = 0, longestGapMs = 0;
+    bool ok = false;
+};
+
+// One download in this (fresh) process; prints "seconds cpu growth gap", the
+// last being the longest time the GUI thread went without serving a 10 ms
+// timer once the progress dialog was up (building the first dialog of a
+// process, about 60 ms here, is the same on both routes).
+int runChild(const QString &route, const QString &url, const QString &folder)
+{
+    // As in the program, the main window is up (style, fonts) before a download starts.
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("Biuro")));
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    NullDesktop desktop;
+    QElapsedTimer sinceTick;
+    qint64 longestGapNs = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (sinceTick.isValid())
+            longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
+        sinceTick.start();
+    });
+    ticks.start(10);
+    const double rss = peakRssMb();
+    const Cpu start = cpuSeconds();
+    const double seconds = webCopySeconds(desktop, url, folder, route == QLatin1String("own"));
+    const Cpu end = cpuSeconds();
+    out << seconds << ' ' << end.self - start.self << ' ' << peakRssMb() - rss << ' ' << longestGapNs / 1e6 << Qt::endl;
+    return 0;
+}
+
+ChildRun childDownload(const QString &route, const QString &url, const QString &folder)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), route, url, folder});
+    child.waitForFinished(-1);
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    ChildRun run;
+    if (child.exitCode() != 0 || fields.size() != 4)
+        return run;
+    run.seconds = fields[0].toDouble();
+    run.cpu = fields[1].toDouble();
+    run.growthMb = fields[2].toDouble();
+    run.longestGapMs = fields[3].toDouble();
+    run.ok = run.seconds > 0;
+    return run;
+}
+
 struct Server
 {
     QString name;
@@ -181,6 +249,8 @@ int main(int argc, char *argv[])
             QTextStream(stderr) << message << Qt::endl;
     });
     QApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     const qint64 megabytes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 200;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 9;
     const QString demoPath = argc > 3 ? QString::fromLocal8Bit(argv[3])
@@ -231,34 +301,51 @@ int main(int argc, char *argv[])
                                              [](const Server &a, const Server &b) { return a.curlMbps < b.curlMbps; });
     out << "using " << fastest.name << Qt::endl;
 
-    NullDesktop desktop;
     const QString folder = dir.filePath(QStringLiteral("Pobrane/"));
-    const double rssBefore = peakRssMb();
-    QList<double> curlMbps, ownMbps, ratios, curlCpu, ownCpu;
+    struct Route
+    {
+        QString name, argument;
+        QList<double> mbps, ratios, cpu, growth, gap;
+        bool same = true;
+    };
+    QList<Route> routes = {{QStringLiteral("network manager (before)"), QStringLiteral("manager"), {}, {}, {}, {}, {}},
+                           {QStringLiteral("own connection (after)"), QStringLiteral("own"), {}, {}, {}, {}, {}}};
+    QList<double> curlMbps, curlCpu;
+    QByteArray curlHash;
     for (int round = 0; round < rounds; ++round) {
         const Cpu start = cpuSeconds();
         const double curl = curlSeconds(fastest.url, curlFile);
-        const Cpu middle = cpuSeconds();
-        const double own = webCopySeconds(desktop, fastest.url, folder);
-        const Cpu end = cpuSeconds();
+        curlCpu << cpuSeconds().children - start.children;
         curlMbps << megabytes / curl;
-        ownMbps << megabytes / own;
-        ratios << curl / own;
-        curlCpu << middle.children - start.children;
-        ownCpu << end.self - middle.self;
+        if (curlHash.isEmpty())
+            curlHash = fileHash(curlFile);
+        for (Route &route : routes) {
+            const ChildRun run = childDownload(route.argument, fastest.url, folder);
+            if (!run.ok) {
+                out << "download failed: " << route.name << Qt::endl;
+                return 1;
+            }
+            route.mbps << megabytes / run.seconds;
+            route.ratios << curl / run.seconds;
+            route.cpu << run.cpu;
+            route.growth << run.growthMb;
+            route.gap << run.longestGapMs;
+            route.same = route.same && curlHash == fileHash(folder + QStringLiteral("duzy plik.bin"));
+        }
     }
-    const double rssAfter = peakRssMb();
-    const bool same = fileHash(curlFile) == fileHash(folder + QStringLiteral("duzy plik.bin"));
 
-    out << "file: " << megabytes << " MB, " << rounds << " interleaved rounds (curl, program)" << Qt::endl;
-    out << "curl -o  MB/s: " << show(spread(curlMbps), 1) << Qt::endl;
-    out << "WebCopy  MB/s: " << show(spread(ownMbps), 1) << Qt::endl;
-    out << "CPU s per download: curl " << show(spread(curlCpu)) << "; WebCopy " << show(spread(ownCpu)) << Qt::endl;
-    out << "throughput ratio WebCopy/curl: " << show(spread(ratios)) << " (goal >= 0.90)" << Qt::endl;
-    out << QStringLiteral("peak memory (VmHWM): %1 MB before, %2 MB after the downloads, growth %3 MB (goal <= 16)")
-               .arg(rssBefore, 0, 'f', 1).arg(rssAfter, 0, 'f', 1).arg(rssAfter - rssBefore, 0, 'f', 1)
-        << Qt::endl;
-    out << "files identical: " << (same ? "yes" : "NO") << Qt::endl;
+    out << "file: " << megabytes << " MB, " << rounds << " interleaved rounds (curl, then each route in a fresh process)" << Qt::endl;
+    out << "curl -o: " << show(spread(curlMbps), 1) << " MB/s; CPU s " << show(spread(curlCpu)) << Qt::endl;
+    bool same = true;
+    for (const Route &route : std::as_const(routes)) {
+        out << route.name << ':' << Qt::endl;
+        out << "  MB/s: " << show(spread(route.mbps), 1) << "; CPU s: " << show(spread(route.cpu)) << Qt::endl;
+        out << "  throughput ratio program/curl: " << show(spread(route.ratios)) << " (goal >= 0.90)" << Qt::endl;
+        out << "  peak memory growth (VmHWM) MB: " << show(spread(route.growth), 1) << " (goal <= 16)" << Qt::endl;
+        out << "  longest GUI-thread gap while data arrives ms (10 ms timer): " << show(spread(route.gap), 1) << Qt::endl;
+        out << "  files identical to curl's: " << (route.same ? "yes" : "NO") << Qt::endl;
+        same = same && route.same;
+    }
 
     demo.kill();
     plain.kill();

@@ -1,11 +1,15 @@
 #include "documents/downloadjob.h"
 
+#include "documents/directhttpget.h"
 #include "documents/pathsafety.h"
 #include "platform/linkcheck.h"
+#include "platform/writeback.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
@@ -19,6 +23,9 @@ namespace {
 // large the file is. Measured against 256 KB, 1 MB hands the data over between
 // the network thread and this one less often and costs less CPU per byte.
 constexpr qint64 ReplyBufferSize = 1024 * 1024;
+
+// How much written data may wait before its disk write is started.
+constexpr qint64 WritebackStep = 4 * 1024 * 1024;
 
 }
 
@@ -51,6 +58,8 @@ DownloadJob::~DownloadJob()
             m_reply->abort();
             m_reply->deleteLater();
         }
+        if (m_direct)
+            m_direct->abort(); // a child: it goes with this job
         discard();
     }
 }
@@ -80,6 +89,10 @@ void DownloadJob::start()
         startPage();
         return;
     }
+    if (directRoute()) {
+        startDirect();
+        return;
+    }
     QNetworkRequest request(m_address);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("WebCopy"));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -97,6 +110,82 @@ void DownloadJob::start()
     connect(m_reply, &QNetworkReply::finished, this, &DownloadJob::onFinished);
 }
 
+bool DownloadJob::directRoute() const
+{
+    if (!m_directAllowed || m_address.scheme() != QLatin1String("http") || m_address.host().isEmpty()
+        || !m_address.userInfo().isEmpty())
+        return false;
+    // Whatever proxy the manager would use, only the manager knows how to talk to.
+    const QNetworkProxy fixed = m_network->proxy();
+    if (fixed.type() != QNetworkProxy::DefaultProxy)
+        return fixed.type() == QNetworkProxy::NoProxy;
+    const QNetworkProxyQuery query(m_address);
+    const QList<QNetworkProxy> proxies = m_network->proxyFactory() ? m_network->proxyFactory()->queryProxy(query)
+                                                                   : QNetworkProxyFactory::proxyForQuery(query);
+    return proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy;
+}
+
+void DownloadJob::startDirect()
+{
+    // The same request the network manager sends: our agent, nothing from a
+    // cache on the way, the body as stored.
+    const QList<DirectHttpGet::Header> headers = {
+        {"Cache-Control", "no-cache"},
+        {"Pragma", "no-cache"},
+        {"User-Agent", "WebCopy"},
+        {"Accept-Encoding", "identity"},
+    };
+    m_direct = new DirectHttpGet(m_address, headers, [this](const char *data, qint64 size) { return writeBody(data, size); },
+                                 this);
+    connect(m_direct, &DirectHttpGet::headReceived, this, &DownloadJob::onDirectHead);
+    connect(m_direct, &DirectHttpGet::progressed, this, [this] {
+        if (m_outcome == Outcome::Running)
+            emit progressed();
+    });
+    connect(m_direct, &DirectHttpGet::finished, this, &DownloadJob::onDirectFinished);
+    m_direct->start();
+}
+
+void DownloadJob::onDirectHead()
+{
+    if (m_outcome != Outcome::Running)
+        return;
+    const int status = m_direct->status();
+    if (status < 200 || status >= 300) {
+        fail(statusText(status));
+        return;
+    }
+    // A transfer coding other than chunked compresses the body on the way, as a content coding does.
+    QByteArray codings = m_direct->header("Content-Encoding");
+    for (const QByteArray &coding : m_direct->header("Transfer-Encoding").split(','))
+        if (const QByteArray name = coding.trimmed().toLower(); !name.isEmpty() && name != "chunked" && name != "identity")
+            codings += (codings.isEmpty() ? "" : ", ") + name;
+    if (refusedAsEncoded(codings))
+        return;
+    m_total = m_direct->contentLength();
+}
+
+void DownloadJob::onDirectFinished()
+{
+    if (m_outcome != Outcome::Running)
+        return;
+    if (m_direct->error() != QNetworkReply::NoError) {
+        fail(networkErrorText(m_direct->error()));
+        return;
+    }
+    completeFile();
+}
+
+bool DownloadJob::refusedAsEncoded(const QByteArray &codings)
+{
+    const QByteArray encoding = codings.trimmed().toLower();
+    if (encoding.isEmpty() || encoding == "identity")
+        return false;
+    fail(tr("Błąd: serwer przesłał plik w postaci zakodowanej (%1), plik nie został pobrany.")
+             .arg(QString::fromLatin1(encoding)));
+    return true;
+}
+
 void DownloadJob::cancel()
 {
     if (m_outcome != Outcome::Running)
@@ -109,12 +198,8 @@ void DownloadJob::onMetaData()
 {
     if (m_outcome != Outcome::Running || !successStatus())
         return;
-    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
-    if (!encoding.isEmpty() && encoding != "identity") {
-        fail(tr("Błąd: serwer przesłał plik w postaci zakodowanej (%1), plik nie został pobrany.")
-                 .arg(QString::fromLatin1(encoding)));
+    if (refusedAsEncoded(m_reply->rawHeader("Content-Encoding")))
         return;
-    }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_total = length.isValid() ? length.toLongLong() : -1;
 }
@@ -165,14 +250,25 @@ void DownloadJob::writeAvailable()
         m_buffer.resize(ReadSize);
     while (m_reply->bytesAvailable() > 0) {
         const qint64 n = m_reply->read(m_buffer.data(), m_buffer.size());
-        if (n <= 0)
+        if (n <= 0 || !writeBody(m_buffer.constData(), n))
             break;
-        if (m_file->write(m_buffer.constData(), n) != n) {
-            fail(cannotWriteText());
-            return;
-        }
-        m_received += n;
     }
+}
+
+bool DownloadJob::writeBody(const char *data, qint64 size)
+{
+    if (m_outcome != Outcome::Running || (!m_file && !openTarget()))
+        return false;
+    if (m_file->write(data, size) != size) {
+        fail(cannotWriteText());
+        return false;
+    }
+    m_received += size;
+    if (m_received - m_writtenBack >= WritebackStep) {
+        writeback::start(m_file->handle(), m_writtenBack, m_received - m_writtenBack);
+        m_writtenBack = m_received;
+    }
+    return true;
 }
 
 bool DownloadJob::makeFolders()
@@ -220,7 +316,7 @@ QString DownloadJob::replyFailure() const
     if (status.isValid() && !successStatus())
         return statusText(status.toInt());
     if (m_reply->error() != QNetworkReply::NoError || !status.isValid())
-        return networkErrorText();
+        return networkErrorText(m_reply->error());
     return {};
 }
 
@@ -231,7 +327,7 @@ void DownloadJob::onError()
     if (m_outcome != Outcome::Running)
         return;
     const QString text = replyFailure();
-    fail(text.isEmpty() ? networkErrorText() : text);
+    fail(text.isEmpty() ? networkErrorText(m_reply->error()) : text);
 }
 
 void DownloadJob::onFinished()
@@ -250,6 +346,11 @@ void DownloadJob::onFinished()
         fail(tr("Błąd: połączenie z serwerem zostało przerwane, plik nie został pobrany."));
         return;
     }
+    completeFile();
+}
+
+void DownloadJob::completeFile()
+{
     // An empty body is still a document.
     if (!m_file && !openTarget())
         return;
@@ -293,9 +394,9 @@ QString DownloadJob::statusText(int status) const
     return tr("Błąd: serwer odpowiedział kodem %1 (%2), plik nie został pobrany.").arg(status).arg(meaning);
 }
 
-QString DownloadJob::networkErrorText() const
+QString DownloadJob::networkErrorText(QNetworkReply::NetworkError error) const
 {
-    switch (m_reply->error()) {
+    switch (error) {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::TimeoutError:
@@ -319,7 +420,7 @@ QString DownloadJob::networkErrorText() const
     case QNetworkReply::InsecureRedirectError:
         return tr("Błąd: serwer wskazał inny adres, plik nie został pobrany.");
     default:
-        return tr("Błąd połączenia z serwerem (kod błędu %1), plik nie został pobrany.").arg(int(m_reply->error()));
+        return tr("Błąd połączenia z serwerem (kod błędu %1), plik nie został pobrany.").arg(int(error));
     }
 }
 
@@ -426,6 +527,12 @@ void DownloadJob::end(Outcome outcome)
             m_reply->abort();
         m_reply->deleteLater();
         m_reply = nullptr;
+    }
+    if (m_direct) {
+        // Perhaps called from inside its read: it goes once that returns.
+        m_direct->abort();
+        m_direct->deleteLater();
+        m_direct = nullptr;
     }
     m_buffer = QByteArray();
     emit finished(outcome);

@@ -3,6 +3,7 @@
 #include "documents/pagedownload.h"
 
 #include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,8 +11,8 @@
 #include <QUrl>
 #include <memory>
 
+class DirectHttpGet;
 class QNetworkAccessManager;
-class QNetworkReply;
 class QSaveFile;
 
 // One transfer of one address into a target folder. The body is streamed into
@@ -20,6 +21,9 @@ class QSaveFile;
 // transfer leaves nothing behind, so a later attempt fetches again. Only the
 // server itself is asked: a redirect is a failure, never followed. Nothing is
 // written through a link found between the guarded root and the file.
+// A plain http:// address with no proxy on the way is fetched over a
+// connection of the job's own, read and written in this thread; every other
+// address goes through the network manager. The rules are the same on both.
 // A download a web page started is performed by the engine instead (in the
 // page's session) into a temporary file beside the target, under the safe
 // form of the name the server suggested; the same rules hold.
@@ -41,6 +45,8 @@ public:
                 const QString &guardedRoot = QString(), QObject *parent = nullptr);
     ~DownloadJob() override;
 
+    // Before start(): false sends even plain http:// addresses through the network manager.
+    void setDirectHttp(bool allowed) { m_directAllowed = allowed; }
     void start();
     // Stops after the read being written; the partial file is discarded.
     void cancel();
@@ -71,6 +77,13 @@ private:
     void pageProgressed();
     void pageFinished(bool completed, PageDownload::Failure failure);
     bool makeFolders();
+    bool directRoute() const;
+    void startDirect();
+    void onDirectHead();
+    void onDirectFinished();
+    bool writeBody(const char *data, qint64 size);
+    bool refusedAsEncoded(const QByteArray &codings);
+    void completeFile();
     void onMetaData();
     void onReadyRead();
     void onFinished();
@@ -85,7 +98,7 @@ private:
     void fail(const QString &text);
     void discard();
     void end(Outcome outcome);
-    QString networkErrorText() const;
+    QString networkErrorText(QNetworkReply::NetworkError error) const;
     QString statusText(int status) const;
     QString cannotWriteText() const;
 
@@ -98,11 +111,14 @@ private:
     QString m_guardedRoot;
     QByteArray m_buffer;
     QPointer<QNetworkReply> m_reply;
+    QPointer<DirectHttpGet> m_direct;
+    bool m_directAllowed = true;
     std::unique_ptr<QSaveFile> m_file;
     QStringList m_createdFolders; // created by this job, removed again on failure
     QElapsedTimer m_clock;
     qint64 m_elapsedAtEnd = 0;
     qint64 m_received = 0;
+    qint64 m_writtenBack = 0; // the file's disk write has been started up to here
     qint64 m_total = -1;
     bool m_cancelRequested = false;
     bool m_aborting = false;

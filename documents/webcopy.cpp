@@ -47,7 +47,9 @@ void WebCopy::download(const QUrl &address, const QString &targetFolder, const Q
     m_requests.clear();
     m_requests.append({address, targetFolder});
 
-    open(new DownloadJob(*m_network, address, targetFolder, guardedRoot));
+    auto *job = new DownloadJob(*m_network, address, targetFolder, guardedRoot);
+    job->setDirectHttp(m_directHttp);
+    open(job);
 }
 
 void WebCopy::downloadFromPage(std::unique_ptr<PageDownload> download, const QString &targetFolder,

@@ -44,6 +44,11 @@ public:
     // Closing `window` cancels every transfer and takes every progress dialog
     // away, so that the program ends with its main window.
     void endWithWindow(QWidget *window);
+    // Plain http:// addresses with no proxy on the way are fetched over a
+    // connection of our own unless this is turned off (on by default); a
+    // download already running keeps its route.
+    void setDirectHttp(bool allowed) { m_directHttp = allowed; }
+
     // Cancels every running transfer (nothing partial stays) and closes every dialog.
     void cancelAll();
 
@@ -66,4 +71,5 @@ private:
     QList<Request> m_requests;
     QList<QPointer<DownloadDialog>> m_dialogs;
     QPointer<QWidget> m_window;
+    bool m_directHttp = true;
 };

@@ -3,7 +3,9 @@
 // A small HTTP server on 127.0.0.1 for the download tests. Each path gets a
 // canned answer; a body can be sent without a length, stopped half-way
 // (held open until released), cut off by closing the connection, sent
-// compressed, or replaced by a redirect to another address.
+// compressed, or replaced by a redirect to another address. A raw answer is
+// sent byte for byte as given, in separate pieces, for what a server can get
+// wrong or cut short.
 
 #include <QByteArray>
 #include <QHash>
@@ -12,6 +14,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include <utility>
@@ -33,6 +36,7 @@ public:
         QByteArray path; // as sent, still percent-encoded
         QByteArray userAgent;
         QByteArray acceptEncoding;
+        QList<QByteArray> fields; // every header field line as sent
     };
 
     HttpTestServer()
@@ -57,6 +61,10 @@ public:
     {
         m_compressed.insert(encodedPath, {gzipped, always});
     }
+
+    // Answers with exactly these bytes, written one piece at a time with a
+    // pause between (so that they arrive in separate reads), then closes.
+    void answerRaw(const QByteArray &encodedPath, const QList<QByteArray> &pieces) { m_raw.insert(encodedPath, pieces); }
 
     // Sends the rest of every held body.
     void release()
@@ -92,6 +100,8 @@ private:
             const QList<QByteArray> lines = buffer->left(end).split('\n');
             Request request;
             request.path = lines.value(0).split(' ').value(1);
+            for (const QByteArray &line : lines.mid(1))
+                request.fields.append(line.trimmed());
             for (const QByteArray &line : lines)
                 if (line.toLower().startsWith("user-agent:"))
                     request.userAgent = line.mid(11).trimmed();
@@ -99,6 +109,10 @@ private:
                     request.acceptEncoding = line.mid(16).trimmed();
             requests.append(request);
             buffer->clear();
+            if (m_raw.contains(request.path)) {
+                sendPieces(socket, m_raw.value(request.path));
+                return;
+            }
             Answer answer = m_answers.value(request.path, Answer{404, "brak", true, -1, -1});
             QByteArray extra;
             if (m_locations.contains(request.path))
@@ -135,6 +149,17 @@ private:
         socket->disconnectFromHost(); // after the pending bytes are written
     }
 
+    static void sendPieces(QTcpSocket *socket, QList<QByteArray> pieces)
+    {
+        if (pieces.isEmpty()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(pieces.takeFirst());
+        socket->flush();
+        QTimer::singleShot(30, socket, [socket, pieces] { sendPieces(socket, pieces); });
+    }
+
     // The reason phrases real servers send, in English.
     static QByteArray reason(int status)
     {
@@ -150,6 +175,7 @@ private:
     QTcpServer m_server;
     QHash<QByteArray, Answer> m_answers;
     QHash<QByteArray, QByteArray> m_locations;
+    QHash<QByteArray, QList<QByteArray>> m_raw;
     QHash<QByteArray, std::pair<QByteArray, bool>> m_compressed;
     QList<Held> m_held;
 };

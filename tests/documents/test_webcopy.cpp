@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +83,9 @@ private slots:
     void bodyArrivesAsSent_data();
     void bodyArrivesAsSent();
     void closingMainWindowEndsTransfers();
+    void answerReadWholeOrRefused_data();
+    void answerReadWholeOrRefused();
+    void proxiedAddressGoesThroughProxy();
 
 private:
     DownloadDialog *startDownload(const QByteArray &path, const QString &folder);
@@ -449,6 +453,94 @@ void TestWebCopy::closingMainWindowEndsTransfers()
 
     QVERIFY(m_webCopy->dialogs().isEmpty());
     QCOMPARE(entriesUnder(m_dir->path()), QStringList());
+}
+
+void TestWebCopy::answerReadWholeOrRefused_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<QByteArray>("body"); // the file written; null when the download must fail
+    QTest::addColumn<QString>("message");
+
+    const QString broken = QStringLiteral("połączenie z serwerem zostało przerwane");
+    const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    struct Case
+    {
+        const char *name;
+        QList<QByteArray> pieces;
+        QByteArray body;
+        QString message;
+        bool bothRoutes = true; // the network manager is more lenient with these
+    };
+    const QList<Case> cases = {
+        {"chunked, lines split across reads",
+         {chunkedHead + "1", "0\r\n01234567", "89abcdef\r", "\n5;ext=1\r\nhello\r\n0\r\n", "Trailer: x\r\n\r\n"},
+         "0123456789abcdefhello", {}},
+        {"head split across reads", {"HTTP/1.1 200 OK\r\nContent-Le", "ngth: 10\r\n\r", "\n01234", "56789"}, "0123456789", {}},
+        {"interim answer first", {"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}, "ok", {}},
+        {"chunked, cut inside a chunk", {chunkedHead + "10\r\n01234567"}, {}, broken},
+        {"chunked, last chunk missing", {chunkedHead + "2\r\nok\r\n"}, {}, broken},
+        {"closed before answering", {}, {}, broken},
+        {"closed inside the head", {"HTTP/1.1 200 OK\r\nContent-Len"}, {}, broken},
+        {"not an HTTP answer", {"SSH-2.0-OpenSSH_9.2\r\n\r\n"}, {}, broken},
+        {"lengths disagree", {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nokk"}, {}, broken, false},
+        {"compressed on the way", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", "2\r\nab\r\n0\r\n\r\n"}, {},
+         QStringLiteral("zakodowanej (gzip)"), false},
+    };
+    for (bool direct : {true, false})
+        for (const Case &c : cases)
+            if (direct || c.bothRoutes)
+                QTest::addRow("%s, %s", direct ? "own connection" : "network manager", c.name)
+                    << direct << c.pieces << c.body << c.message;
+}
+
+void TestWebCopy::answerReadWholeOrRefused()
+{
+    QFETCH(bool, direct);
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    m_server->answerRaw("/r/plik.bin", pieces);
+    m_webCopy->setDirectHttp(direct);
+    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/r/"));
+
+    DownloadDialog *dialog = startDownload("/r/plik.bin", folder);
+    QVERIFY(waitForEnd(dialog));
+
+    QVERIFY(!m_server->requests.isEmpty()); // the network manager asks again when a connection closes unanswered
+    for (const char *field : {"User-Agent: WebCopy", "Accept-Encoding: identity", "Cache-Control: no-cache", "Pragma: no-cache"})
+        QVERIFY2(m_server->requests.first().fields.contains(field), field);
+    if (!body.isNull()) {
+        QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Completed);
+        QCOMPARE(readFile(folder + QStringLiteral("plik.bin")), body);
+        QCOMPARE(dialog->job()->bytesReceived(), body.size());
+        return;
+    }
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QVERIFY2(labelText(dialog, "StatusLabel").contains(message), qPrintable(labelText(dialog, "StatusLabel")));
+    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
+}
+
+void TestWebCopy::proxiedAddressGoesThroughProxy()
+{
+    // The test server plays the proxy: it is asked for the whole address.
+    const QByteArray body = randomBytes(70000);
+    m_server->answer("http://dokumenty.invalid/f/plik.pdf", {200, body, true, -1, -1});
+    qputenv("http_proxy", m_server->address().toLatin1());
+    qunsetenv("no_proxy");
+    const auto noProxyAgain = qScopeGuard([] { qunsetenv("http_proxy"); });
+    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/f/"));
+
+    DownloadDialog *dialog = nullptr;
+    connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&dialog](DownloadDialog *d) { dialog = d; });
+    m_webCopy->download(QUrl(QStringLiteral("http://dokumenty.invalid/f/plik.pdf")), folder);
+    QVERIFY(dialog);
+    QVERIFY(waitForEnd(dialog));
+
+    QVERIFY2(dialog->job()->outcome() == DownloadJob::Outcome::Completed, qPrintable(labelText(dialog, "StatusLabel")));
+    QCOMPARE(readFile(folder + QStringLiteral("plik.pdf")), body);
+    QCOMPARE(m_server->requests.size(), 1);
+    QCOMPARE(m_server->requests.first().userAgent, QByteArray("WebCopy"));
 }
 
 QTEST_MAIN(TestWebCopy)
