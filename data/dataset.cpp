@@ -4,11 +4,13 @@
 #include "data/dataerror.h"
 #include "data/sqlitereason.h"
 #include "data/sqlitevalue.h"
+#include "data/tableread.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QTimerEvent>
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
@@ -40,6 +42,12 @@ private:
 
 
 enum Change { NoChange, InsertChange, UpdateChange, DeleteChange };
+
+// A progressive open reads about a screen of rows before the first paint, then
+// the rest in slices short enough that input and painting go on between them.
+constexpr int kFirstRows = 256;
+constexpr std::chrono::nanoseconds kFirstSlice = std::chrono::milliseconds(1);
+constexpr std::chrono::nanoseconds kLaterSlice = std::chrono::milliseconds(4);
 
 bool isIntegerType(int typeId)
 {
@@ -117,27 +125,64 @@ void Dataset::resetEditing(int editing, int beforeInsert)
 
 void Dataset::open()
 {
-    if (isOpen())
+    openReading(false);
+}
+
+void Dataset::openProgressively()
+{
+    openReading(true);
+}
+
+void Dataset::openReading(bool progressively)
+{
+    if (isOpen()) {
+        if (!progressively)
+            finishReading();
         return;
+    }
     const BusyCursor busy;
     if (!m_connection || !m_connection->isOpen())
         throw DataError(QStringLiteral("Nie można otworzyć zbioru danych %1: połączenie z bazą danych nie jest otwarte.")
                             .arg(objectName()));
 
-    std::unique_ptr<sqlitevalue::Statement> st;
+    std::unique_ptr<TableRead> read = prepareRead();
+    RowStore store;
+    store.reset(int(m_columns.size()));
+    // A filter shows nothing before it has seen every row: read them all.
+    const bool inSlices = progressively && !(m_filtered && m_filter);
+    try {
+        if (inSlices)
+            read->readSome(store, kFirstSlice, kFirstRows);
+        else
+            read->readAll(store);
+    } catch (const DataError &e) {
+        throw DataError(QStringLiteral("Nie można odczytać zbioru danych %1: %2").arg(objectName(), e.message()));
+    }
+
+    m_store = std::move(store);
+    // Set before the views hear of the open, so that whatever asks them for a
+    // count or a filter already gets every row.
+    if (!read->atEnd()) {
+        m_reading = std::move(read);
+        m_readTimer.start(0, this);
+    }
+    finishOpen();
+}
+
+std::unique_ptr<TableRead> Dataset::prepareRead()
+{
+    std::unique_ptr<TableRead> read;
     try {
         const QStringList declared = m_connection->columnNames(m_table);
         m_rowAddress = freeRowAddress(declared);
         if (m_rowAddress.isEmpty())
             throw DataError(QStringLiteral("tabela %1 ma kolumny rowid, _rowid_ i oid, więc jej wierszy nie można "
                                            "wskazać").arg(m_table));
-        st = std::make_unique<sqlitevalue::Statement>(
-            m_connection->handle(),
-            QStringLiteral("select %1, * from %2").arg(m_rowAddress, sqlitevalue::quoteIdentifier(m_table)));
+        read = std::make_unique<TableRead>(m_connection->handle(), m_table, m_rowAddress);
     } catch (const DataError &e) {
         throw DataError(QStringLiteral("Nie można otworzyć zbioru danych %1: %2").arg(objectName(), e.message()));
     }
-    sqlite3_stmt *h = st->handle();
+    sqlite3_stmt *h = read->statement();
     const int n = sqlite3_column_count(h) - 1;
     m_columns.clear();
     m_types.clear();
@@ -151,18 +196,73 @@ void Dataset::open()
         m_dateColumns[size_t(c)] = type.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;
         m_integerColumns[size_t(c)] = type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
     }
+    return read;
+}
 
-    RowStore store;
-    store.reset(n);
+// --- reading the rest of a progressive open -----------------------------------
+
+void Dataset::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_readTimer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    readMore(kLaterSlice);
+}
+
+void Dataset::finishReading() const
+{
+    if (m_reading) {
+        const BusyCursor busy;
+        const_cast<Dataset *>(this)->readMore(std::chrono::nanoseconds::max());
+    }
+}
+
+void Dataset::readMore(std::chrono::nanoseconds budget)
+{
+    const int from = m_store.rowCount();
     try {
-        while (st->step())
-            store.appendFromStatement(h, 0);
+        if (budget == std::chrono::nanoseconds::max())
+            m_reading->readAll(m_store);
+        else
+            m_reading->readSome(m_store, budget);
     } catch (const DataError &e) {
+        // As when open() cannot read the table: the dataset stays closed.
+        close();
         throw DataError(QStringLiteral("Nie można odczytać zbioru danych %1: %2").arg(objectName(), e.message()));
     }
+    if (m_reading->atEnd())
+        stopReading();
+    appendReadRows(from);
+}
 
-    m_store = std::move(store);
-    finishOpen();
+void Dataset::appendReadRows(int fromRow)
+{
+    const int rows = m_store.rowCount();
+    m_rowFlags.resize(size_t(rows), 0);
+    std::vector<int> added;
+    added.reserve(size_t(rows - fromRow));
+    const bool filtering = m_filtered && m_filter;
+    for (int r = fromRow; r < rows; ++r)
+        if (!filtering || passesFilter(r))
+            added.push_back(r);
+    if (added.empty())
+        return;
+    // Views learn of the rows before they can ask for them.
+    const int first = int(m_visible.size());
+    emit rowsAboutToBeAppended(first, first + int(added.size()) - 1);
+    m_visible.insert(m_visible.end(), added.begin(), added.end());
+    emit rowsAppended();
+    if (m_current < 0) {
+        m_current = 0;
+        emit currentChanged(m_current);
+    }
+}
+
+void Dataset::stopReading()
+{
+    m_readTimer.stop();
+    m_reading.reset();
 }
 
 void Dataset::finishOpen()
@@ -204,6 +304,7 @@ void Dataset::reopen()
 
 void Dataset::close()
 {
+    stopReading();
     if (!isOpen())
         return;
     // A closed dataset holds no rows; its blocks go back for the next open.
@@ -237,6 +338,8 @@ void Dataset::first()
 void Dataset::next()
 {
     requireOpen("next");
+    if (m_current + 1 >= int(m_visible.size()))
+        finishReading();
     postEditing();
     const int previous = m_current;
     if (m_current + 1 < int(m_visible.size()))
@@ -257,6 +360,7 @@ void Dataset::prior()
 void Dataset::last()
 {
     requireOpen("last");
+    finishReading();
     postEditing();
     const int previous = m_current;
     m_current = int(m_visible.size()) - 1;
@@ -264,6 +368,12 @@ void Dataset::last()
 }
 
 int Dataset::recordCount() const
+{
+    finishReading();
+    return recordCountSoFar();
+}
+
+int Dataset::recordCountSoFar() const
 {
     return isOpen() ? int(m_visible.size()) : 0;
 }
@@ -276,6 +386,8 @@ int Dataset::recNo() const
 void Dataset::setRecNo(int visibleRow)
 {
     requireOpen("setRecNo");
+    if (visibleRow >= int(m_visible.size()))
+        finishReading();
     if (visibleRow == m_current)
         return;
     const int target = (visibleRow >= 0 && visibleRow < int(m_visible.size())) ? m_visible[size_t(visibleRow)] : -1;
@@ -302,6 +414,7 @@ void Dataset::insert()
 {
     requireOpen("insert");
     requireWritable();
+    finishReading();
     postEditing();
     const int before = currentRow();
     const int r = m_store.appendNullRow();
@@ -318,6 +431,7 @@ void Dataset::edit()
 {
     requireOpen("edit");
     requireWritable();
+    finishReading();
     const int r = currentRow();
     if (r < 0)
         throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza do edycji.").arg(objectName()));
@@ -382,6 +496,7 @@ void Dataset::deleteRow()
 {
     requireOpen("delete");
     requireWritable();
+    finishReading();
     const int r = currentRow();
     if (r < 0)
         throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza do usunięcia.").arg(objectName()));
@@ -446,8 +561,10 @@ void Dataset::setFilterText(const QString &text)
                                     .arg(text, parsed->column()));
         }
     }
-    if (isOpen() && m_filtered)
+    if (isOpen() && m_filtered) {
+        finishReading();
         postEditing();
+    }
     m_filterText = text;
     m_filter = std::move(parsed);
     m_filterColumn = column;
@@ -459,8 +576,10 @@ void Dataset::setFiltered(bool on)
 {
     if (m_filtered == on)
         return;
-    if (isOpen())
+    if (isOpen()) {
+        finishReading();
         postEditing();
+    }
     m_filtered = on;
     if (isOpen())
         refreshVisible(-1, 0);
@@ -583,6 +702,7 @@ void Dataset::refreshVisible(int current, int fallback)
 int Dataset::applyUpdates(int maxErrors)
 {
     requireOpen("applyUpdates");
+    finishReading();
     postEditing();
     m_applyError.clear();
     if (m_changes.empty())
@@ -808,6 +928,7 @@ void Dataset::forEachRow(const RowVisitor &visit) const
 
 void Dataset::forEachRow(const std::vector<int> &columns, const RowVisitor &visit) const
 {
+    finishReading();
     std::vector<QVariant> values(size_t(m_columns.size()));
     const int rows = int(m_rowFlags.size());
     for (int r = 0; r < rows; ++r) {

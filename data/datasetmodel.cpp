@@ -11,6 +11,9 @@ DatasetModel::DatasetModel(DataSource *source, QList<Column> columns, QObject *p
 {
     if (Dataset *d = dataset()) {
         connect(d, &Dataset::rowsReset, this, &DatasetModel::datasetReset);
+        connect(d, &Dataset::rowsAboutToBeAppended, this,
+                [this](int first, int last) { beginInsertRows({}, first, last); });
+        connect(d, &Dataset::rowsAppended, this, [this] { endInsertRows(); });
         connect(d, &Dataset::rowChanged, this, &DatasetModel::datasetRowChanged);
         connect(d, &Dataset::currentChanged, this, &DatasetModel::datasetCurrentChanged);
         connect(d, &Dataset::stateChanged, this, [this] { datasetCurrentChanged(m_indicatorRow); });
@@ -44,7 +47,8 @@ int DatasetModel::fieldColumn(int viewColumn) const
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
     const Dataset *d = dataset();
-    return parent.isValid() || !d ? 0 : d->recordCount();
+    // Only the rows read so far: a view never waits for the rest of the table.
+    return parent.isValid() || !d ? 0 : d->recordCountSoFar();
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const
