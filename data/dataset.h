@@ -60,6 +60,9 @@ public:
     void openProgressively();
     // True while rows of a progressive open are still to be read.
     bool isReading() const { return m_reading != nullptr; }
+    // Reads the rest of a progressive open now (nothing when it is complete).
+    // Const because the rows count as the dataset's from the open on.
+    void finishReading() const;
     void close();
     // Close and open, except that the table is read first: when it cannot be
     // read, DataError leaves the dataset open as it was.
@@ -161,9 +164,6 @@ private:
     struct Pending;
     void openReading(bool progressively);
     std::unique_ptr<TableRead> prepareRead();
-    // Reads the rest of a progressive open now (a no-op when it is complete).
-    // Const because the rows count as the dataset's from the open on.
-    void finishReading() const;
     void readMore(std::chrono::nanoseconds budget);
     void appendReadRows(int fromRow);
     void stopReading();

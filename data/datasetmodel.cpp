@@ -47,8 +47,13 @@ int DatasetModel::fieldColumn(int viewColumn) const
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
     const Dataset *d = dataset();
-    // Only the rows read so far: a view never waits for the rest of the table.
     return parent.isValid() || !d ? 0 : d->recordCountSoFar();
+}
+
+void DatasetModel::readAllRows() const
+{
+    if (const Dataset *d = dataset())
+        d->finishReading();
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const

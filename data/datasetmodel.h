@@ -36,7 +36,10 @@ public:
     Dataset *dataset() const;
     int fieldColumn(int viewColumn) const; // index into the dataset's fields, -1 for the blank column
 
+    // Only the rows read so far (a view never waits for the rest of the table);
+    // readAllRows() first for a use that needs every row, such as an export.
     int rowCount(const QModelIndex &parent = {}) const override;
+    void readAllRows() const;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

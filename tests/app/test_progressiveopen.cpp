@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 #include "data/dbgrid.h"
+#include "data/gridexport.h"
 #include "data/tfdb.h"
 #include "documents/documentfilter.h"
 #include "tests/common/recordingdesktop.h"
@@ -116,6 +117,13 @@ const QMap<QString, Operation> &operations()
                  last = values[0].toString();
              });
              return QStringLiteral("%1 %2").arg(rows).arg(last);
+         }},
+        {QStringLiteral("export"),
+         [](Dataset &d, int) {
+             DataSource source(QStringLiteral("Datadok"), &d);
+             DBGrid grid(&source, {{QStringLiteral("nazwa"), QString()}});
+             const QByteArray csv = GridExport::csv(&grid);
+             return QStringLiteral("%1 %2").arg(csv.count('\n')).arg(QString::fromUtf8(csv.right(40)));
          }},
         {QStringLiteral("insert and apply"),
          [](Dataset &d, int) {
