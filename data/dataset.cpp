@@ -47,7 +47,7 @@ enum Change { NoChange, InsertChange, UpdateChange, DeleteChange };
 // the rest in slices short enough that input and painting go on between them.
 constexpr int kFirstRows = 256;
 constexpr std::chrono::nanoseconds kFirstSlice = std::chrono::milliseconds(1);
-constexpr std::chrono::nanoseconds kLaterSlice = std::chrono::milliseconds(4);
+constexpr std::chrono::nanoseconds kLaterSlice = std::chrono::milliseconds(2);
 
 bool isIntegerType(int typeId)
 {
@@ -220,7 +220,6 @@ void Dataset::finishReading() const
 
 void Dataset::readMore(std::chrono::nanoseconds budget)
 {
-    const int from = m_store.rowCount();
     try {
         if (budget == std::chrono::nanoseconds::max())
             m_reading->readAll(m_store);
@@ -233,7 +232,11 @@ void Dataset::readMore(std::chrono::nanoseconds budget)
     }
     if (m_reading->atEnd())
         stopReading();
-    appendReadRows(from);
+    // Views are told in doubling steps: telling them costs in proportion to all
+    // the rows they hold, so a slice at a time would cost the square of the table.
+    const int known = int(m_rowFlags.size());
+    if (!m_reading || m_store.rowCount() - known >= known)
+        appendReadRows(known);
 }
 
 void Dataset::appendReadRows(int fromRow)
