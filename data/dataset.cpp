@@ -43,10 +43,9 @@ private:
 
 enum Change { NoChange, InsertChange, UpdateChange, DeleteChange };
 
-// A progressive open reads about a screen of rows before the first paint, then
-// the rest in slices short enough that input and painting go on between them.
+// A progressive open reads more than a screen of rows before the first paint,
+// then the rest in slices short enough that input and painting go on between them.
 constexpr int kFirstRows = 256;
-constexpr std::chrono::nanoseconds kFirstSlice = std::chrono::milliseconds(1);
 constexpr std::chrono::nanoseconds kLaterSlice = std::chrono::milliseconds(2);
 
 bool isIntegerType(int typeId)
@@ -152,7 +151,7 @@ void Dataset::openReading(bool progressively)
     const bool inSlices = progressively && !(m_filtered && m_filter);
     try {
         if (inSlices)
-            read->readSome(store, kFirstSlice, kFirstRows);
+            read->readSome(store, std::chrono::nanoseconds::zero(), kFirstRows);
         else
             read->readAll(store);
     } catch (const DataError &e) {
