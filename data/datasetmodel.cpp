@@ -56,6 +56,18 @@ void DatasetModel::readAllRows() const
         d->finishReading();
 }
 
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    const Dataset *d = dataset();
+    return !parent.isValid() && d && d->isReading();
+}
+
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        readAllRows();
+}
+
 int DatasetModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_columns.size()) + (m_blankFirst ? 1 : 0);

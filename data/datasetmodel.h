@@ -40,6 +40,9 @@ public:
     // readAllRows() first for a use that needs every row, such as an export.
     int rowCount(const QModelIndex &parent = {}) const override;
     void readAllRows() const;
+    // A view scrolled to the end of the rows read so far reads the rest.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

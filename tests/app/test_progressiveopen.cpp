@@ -268,6 +268,26 @@ private Q_SLOTS:
         QCOMPARE(grid.model()->index(kRows - 1, 0).data().toString(), QStringLiteral("dok_%1.pdf").arg(kRows - 1));
     }
 
+    // The user asks for the end of the list: it is the end of the table.
+    void scrollingToTheEndReadsTheRest()
+    {
+        Connection c;
+        openConnection(c, copyOfCatalogue(QStringLiteral("scroll.db")));
+        Dataset d(QStringLiteral("addok"), &c, QStringLiteral("dokumenty"));
+        DataSource source(QStringLiteral("Datadok"), &d);
+        DBGrid grid(&source, {{QStringLiteral("nazwa"), QString()}});
+        grid.resize(400, 300);
+        grid.show();
+        d.openProgressively();
+        QVERIFY(d.isReading());
+
+        grid.scrollToBottom();
+        QVERIFY(!d.isReading());
+        QCOMPARE(grid.model()->rowCount(), kRows);
+        grid.scrollToBottom();
+        QVERIFY(grid.rowAt(grid.viewport()->height() - 1) >= kRows - 20);
+    }
+
     void closingMidReadStopsReading_data()
     {
         QTest::addColumn<bool>("closeWindow");
