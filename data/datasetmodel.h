@@ -1,12 +1,14 @@
 #pragma once
 
+#include "data/datasource.h"
+
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 
-class DataSource;
 class Dataset;
 
 // A table model over the visible rows of a data source's dataset, showing the
@@ -53,7 +55,9 @@ private:
     void datasetReset();
     void datasetRowChanged(int visibleRow);
     void datasetCurrentChanged(int visibleRow);
-    DataSource *m_source;
+    // Views ask a model that can fetch more on their own timers, so a model
+    // left behind by its data module must find out that the source is gone.
+    QPointer<DataSource> m_source;
     int m_indicatorRow = -1; // row whose header shows the current-row mark
     QList<Column> m_columns;
     bool m_editable = false;
