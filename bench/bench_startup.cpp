@@ -4,10 +4,19 @@
 // interleaved; both report the time from their spawn to the end of the first
 // paint pass of their main window (a paint event seen by an event filter).
 //
-//   bench_startup [runs]             offscreen, demo and empty databases; with a
+// A second comparison is the program against itself: the first paint of the
+// catalogue grid's rows with a large catalogue (1,000,000 rows by default)
+// against the first paint of the same grid with an empty catalogue.
+//
+//   bench_startup [runs] [catalogue rows]
+//                                    offscreen, demo and empty databases; with a
 //                                    display (xvfb-run) also on X, with and without
-//                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+//                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; then the
+//                                    catalogue grid, large against empty
 //   bench_startup --full <dir> <t0>  one start of the program (internal)
+//   bench_startup --full-grid <dir> <t0>  the same, to the first paint of the grid's rows
+// With BENCH_CHILD=<another build of this program>, the program's starts run
+// that build (an older version of the program, say) under this driver.
 //
 // Under a real X server with the accessibility bus running:
 //   xvfb-run -a -s "-screen 0 1366x768x24" dbus-run-session -- bench/bench_startup 15
@@ -15,6 +24,7 @@
 #include "app/application.h"
 #include "app/startup.h"
 #include "bench/firstpaint.h"
+#include "bench/samplecatalogue.h"
 #include "data/tfdb.h"
 #include "platform/desktop.h"
 
@@ -32,7 +42,7 @@ namespace {
 
 const char *const kEdition = "SELDAR 2015 - DEDORADIZ";
 
-int fullStart(int argc, char **argv, const QString &dir, long long spawnNs)
+int fullStart(int argc, char **argv, const QString &dir, long long spawnNs, bool grid)
 {
     const bool phases = qEnvironmentVariableIsSet("BENCH_PHASES");
     auto phase = [&](const char *name) {
@@ -42,7 +52,7 @@ int fullStart(int argc, char **argv, const QString &dir, long long spawnNs)
     phase("main");
     Application app(argc, argv);
     phase("application object");
-    firstpaint::Probe probe(spawnNs);
+    firstpaint::Probe probe(spawnNs, grid ? QStringLiteral("DBGrid2") : QString());
     SystemDesktop desktop;
     QDir::setCurrent(dir); // the category tree file is read from here
     auto forms = startup::showMainWindow(app, desktop, dir, QString::fromLatin1(kEdition));
@@ -69,6 +79,7 @@ Stats stats(std::vector<double> v)
 struct Sample
 {
     double wallMs = -1, cpuMs = -1;
+    int rows = -1; // rows of the watched grid at its first paint
 };
 
 // One child started with its spawn time: its first-paint time and CPU time in ms.
@@ -86,10 +97,17 @@ Sample sample(const QString &program, QStringList args, const QProcessEnvironmen
     }
     const QByteArray out = p.readAllStandardOutput();
     long long wall = 0, cpu = 0;
+    int rows = -1;
     const int at = out.indexOf("firstpaint ");
-    if (at < 0 || std::sscanf(out.constData() + at, "firstpaint %lld cpu %lld", &wall, &cpu) != 2)
+    if (at < 0 || std::sscanf(out.constData() + at, "firstpaint %lld cpu %lld rows %d", &wall, &cpu, &rows) < 2)
         return {};
-    return {wall / 1e6, cpu / 1e6};
+    return {wall / 1e6, cpu / 1e6, rows};
+}
+
+QString programChild()
+{
+    return qEnvironmentVariableIsSet("BENCH_CHILD") ? qEnvironmentVariable("BENCH_CHILD")
+                                                    : QCoreApplication::applicationFilePath();
 }
 
 // The demo databases and tree files, as scripts/layout-demo.sh lays them out.
@@ -116,7 +134,7 @@ bool layDemo(const QString &dir)
 
 void measure(const char *label, const QString &dir, const QProcessEnvironment &env, int runs)
 {
-    const QString self = QCoreApplication::applicationFilePath();
+    const QString self = programChild();
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_window");
     const QStringList full{QStringLiteral("--full"), dir};
     // One start of each first, so both meet the same warm file cache.
@@ -147,17 +165,56 @@ void measure(const char *label, const QString &dir, const QProcessEnvironment &e
     std::fflush(stdout);
 }
 
+// The first paint of the catalogue grid's rows, the large catalogue in `large`
+// against the empty one in `empty`, both the program, interleaved.
+void measureCatalogue(const QString &empty, const QString &large, int rows, const QProcessEnvironment &env, int runs)
+{
+    const QString program = programChild();
+    const auto start = [&](const QString &dir) {
+        return sample(program, {QStringLiteral("--full-grid"), dir}, env);
+    };
+    start(empty);
+    start(large);
+    std::vector<double> e, l, ratio, ce, cl, shown;
+    for (int i = 0; i < runs; ++i) {
+        const Sample se = start(empty);
+        const Sample sl = start(large);
+        if (se.wallMs <= 0 || sl.wallMs <= 0)
+            continue;
+        e.push_back(se.wallMs);
+        l.push_back(sl.wallMs);
+        ratio.push_back(sl.wallMs / se.wallMs);
+        ce.push_back(se.cpuMs);
+        cl.push_back(sl.cpuMs);
+        shown.push_back(sl.rows);
+    }
+    if (e.empty()) {
+        std::printf("catalogue grid: no successful run\n");
+        return;
+    }
+    const Stats se = stats(e), sl = stats(l), sr = stats(ratio), sce = stats(ce), scl = stats(cl), ss = stats(shown);
+    std::printf("first paint of the catalogue grid's rows, %d rows against an empty catalogue (offscreen)\n", rows);
+    std::printf("  empty %6.1f ms [%6.1f-%6.1f]  %d rows %6.1f ms [%6.1f-%6.1f]  ratio %.2fx [%.2f-%.2f] (%zu runs)\n",
+                se.median, se.min, se.max, rows, sl.median, sl.min, sl.max, sl.median / se.median, sr.min, sr.max,
+                e.size());
+    std::printf("  CPU to that paint: empty %.1f ms, %d rows %.1f ms, ratio %.2fx; rows in the grid then %.0f [%.0f-%.0f]\n",
+                sce.median, rows, scl.median, scl.median / sce.median, ss.median, ss.min, ss.max);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc >= 4 && QByteArray(argv[1]) == "--full")
-        return fullStart(argc, argv, QString::fromLocal8Bit(argv[2]), atoll(argv[3]));
+    if (argc >= 4 && (QByteArray(argv[1]) == "--full" || QByteArray(argv[1]) == "--full-grid"))
+        return fullStart(argc, argv, QString::fromLocal8Bit(argv[2]), atoll(argv[3]),
+                         QByteArray(argv[1]) == "--full-grid");
 
     QCoreApplication app(argc, argv);
     const int runs = argc >= 2 ? std::max(3, atoi(argv[1])) : 11;
+    const int catalogueRows = argc >= 3 ? std::max(1, atoi(argv[2])) : 1000000;
 
-    QTemporaryDir demo, empty;
+    QTemporaryDir demo, empty, large;
     if (!layDemo(demo.path())) {
         std::fprintf(stderr, "could not lay out the demo databases\n");
         return 1;
@@ -175,7 +232,14 @@ int main(int argc, char **argv)
     QProcessEnvironment offscreen = env;
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The first start of an empty directory creates the database files; measured starts find them.
-    sample(QCoreApplication::applicationFilePath(), {QStringLiteral("--full"), empty.path()}, offscreen);
+    sample(programChild(), {QStringLiteral("--full"), empty.path()}, offscreen);
+    sample(programChild(), {QStringLiteral("--full"), large.path()}, offscreen);
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(large.filePath(QStringLiteral("dedoradiz.db"))).constData(), &db);
+        fillCatalogue(db, catalogueRows);
+        sqlite3_close(db);
+    }
     measure("offscreen, demo databases", demo.path(), offscreen, runs);
     measure("offscreen, empty databases", empty.path(), offscreen, runs);
     if (display) {
@@ -189,5 +253,7 @@ int main(int argc, char **argv)
         measure(bus ? "X server, accessibility on, empty" : "X server, accessibility on, empty (no bus!)",
                 empty.path(), x, runs);
     }
+    std::printf("\n");
+    measureCatalogue(empty.path(), large.path(), catalogueRows, offscreen, runs);
     return 0;
 }

@@ -4,6 +4,9 @@
 // the anchor links nothing but Qt Widgets). The parent passes its monotonic
 // clock at spawn; the child prints the time from then to the moment its main
 // window has received its first paint event and that paint pass has finished.
+// Given a grid's objectName, the paint that counts is the first one of that
+// grid's rows (its viewport), and the rows its model held then are printed too.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
@@ -33,19 +36,20 @@ class Probe : public QObject
 {
 public:
     // Installed before the main window exists: a paint may arrive during show().
-    explicit Probe(long long startNs) : m_start(startNs)
+    explicit Probe(long long startNs, QString gridName = {}) : m_start(startNs), m_grid(std::move(gridName))
     {
         qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()
-            && qobject_cast<QMainWindow *>(static_cast<QWidget *>(watched)->window())) {
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType() && counts(watched)) {
             m_seen = true;
+            const auto *grid = qobject_cast<QAbstractItemView *>(watched->parent());
+            const int rows = grid && grid->model() ? grid->model()->rowCount() : -1;
             // Queued: it runs once the whole paint pass (every widget, then the flush) is done.
-            QTimer::singleShot(0, qApp, [this] {
-                std::printf("firstpaint %lld cpu %lld\n", nowNs() - m_start, processCpuNs());
+            QTimer::singleShot(0, qApp, [this, rows] {
+                std::printf("firstpaint %lld cpu %lld rows %d\n", nowNs() - m_start, processCpuNs(), rows);
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -54,7 +58,16 @@ public:
     }
 
 private:
+    bool counts(QObject *watched) const
+    {
+        if (m_grid.isEmpty())
+            return qobject_cast<QMainWindow *>(static_cast<QWidget *>(watched)->window()) != nullptr;
+        const auto *grid = qobject_cast<QAbstractItemView *>(watched->parent());
+        return grid && grid->objectName() == m_grid && grid->viewport() == watched;
+    }
+
     long long m_start;
+    QString m_grid;
     bool m_seen = false;
 };
 

@@ -1,43 +1,19 @@
 #include "data/dataset.h"
 
+#include "data/busycursor.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/sqlitereason.h"
 #include "data/sqlitevalue.h"
+#include "data/tableread.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QCursor>
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
 namespace {
-
-// The busy mouse cursor while a database call runs (reading a table, writing changes).
-class BusyCursor
-{
-public:
-    BusyCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_set = true;
-        }
-    }
-    ~BusyCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-
-private:
-    bool m_set = false;
-};
-
 
 enum Change { NoChange, InsertChange, UpdateChange, DeleteChange };
 
@@ -70,17 +46,6 @@ QDate parseStoredDate(const QString &text)
     return {};
 }
 
-// The first of SQLite's names for the row address that no column of the table
-// takes: a user column named "rowid" hides the real one.
-QString freeRowAddress(const QStringList &columns)
-{
-    for (const char *name : {"rowid", "_rowid_", "oid"}) {
-        if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive))
-            return QLatin1String(name);
-    }
-    return {};
-}
-
 } // namespace
 
 // What the overlay holds for a row: its change, whether writing it failed, and
@@ -105,6 +70,7 @@ Dataset::Dataset(const QString &name, Connection *connection, const QString &tab
 Dataset::~Dataset() = default;
 
 // --- opening and closing ----------------------------------------------------
+// Reading the table (open(), openProgressively()) is in datasetreading.cpp.
 
 // The row under insert or edit (none in browse state) and what undoing it needs.
 void Dataset::resetEditing(int editing, int beforeInsert)
@@ -113,56 +79,6 @@ void Dataset::resetEditing(int editing, int beforeInsert)
     m_beforeInsert = beforeInsert;
     m_editBackup.reset();
     m_editChanged = false;
-}
-
-void Dataset::open()
-{
-    if (isOpen())
-        return;
-    const BusyCursor busy;
-    if (!m_connection || !m_connection->isOpen())
-        throw DataError(QStringLiteral("Nie można otworzyć zbioru danych %1: połączenie z bazą danych nie jest otwarte.")
-                            .arg(objectName()));
-
-    std::unique_ptr<sqlitevalue::Statement> st;
-    try {
-        const QStringList declared = m_connection->columnNames(m_table);
-        m_rowAddress = freeRowAddress(declared);
-        if (m_rowAddress.isEmpty())
-            throw DataError(QStringLiteral("tabela %1 ma kolumny rowid, _rowid_ i oid, więc jej wierszy nie można "
-                                           "wskazać").arg(m_table));
-        st = std::make_unique<sqlitevalue::Statement>(
-            m_connection->handle(),
-            QStringLiteral("select %1, * from %2").arg(m_rowAddress, sqlitevalue::quoteIdentifier(m_table)));
-    } catch (const DataError &e) {
-        throw DataError(QStringLiteral("Nie można otworzyć zbioru danych %1: %2").arg(objectName(), e.message()));
-    }
-    sqlite3_stmt *h = st->handle();
-    const int n = sqlite3_column_count(h) - 1;
-    m_columns.clear();
-    m_types.clear();
-    m_dateColumns.assign(size_t(n), 0);
-    m_integerColumns.assign(size_t(n), 0);
-    for (int c = 0; c < n; ++c) {
-        m_columns << QString::fromUtf8(sqlite3_column_name(h, c + 1));
-        const char *decl = sqlite3_column_decltype(h, c + 1);
-        const QString type = decl ? QString::fromUtf8(decl) : QString();
-        m_types << type;
-        m_dateColumns[size_t(c)] = type.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;
-        m_integerColumns[size_t(c)] = type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
-    }
-
-    RowStore store;
-    store.reset(n);
-    try {
-        while (st->step())
-            store.appendFromStatement(h, 0);
-    } catch (const DataError &e) {
-        throw DataError(QStringLiteral("Nie można odczytać zbioru danych %1: %2").arg(objectName(), e.message()));
-    }
-
-    m_store = std::move(store);
-    finishOpen();
 }
 
 void Dataset::finishOpen()
@@ -204,6 +120,7 @@ void Dataset::reopen()
 
 void Dataset::close()
 {
+    stopReading();
     if (!isOpen())
         return;
     // A closed dataset holds no rows; its blocks go back for the next open.
@@ -237,6 +154,8 @@ void Dataset::first()
 void Dataset::next()
 {
     requireOpen("next");
+    if (m_current + 1 >= int(m_visible.size()))
+        finishReading();
     postEditing();
     const int previous = m_current;
     if (m_current + 1 < int(m_visible.size()))
@@ -257,6 +176,7 @@ void Dataset::prior()
 void Dataset::last()
 {
     requireOpen("last");
+    finishReading();
     postEditing();
     const int previous = m_current;
     m_current = int(m_visible.size()) - 1;
@@ -264,6 +184,12 @@ void Dataset::last()
 }
 
 int Dataset::recordCount() const
+{
+    finishReading();
+    return recordCountSoFar();
+}
+
+int Dataset::recordCountSoFar() const
 {
     return isOpen() ? int(m_visible.size()) : 0;
 }
@@ -276,6 +202,8 @@ int Dataset::recNo() const
 void Dataset::setRecNo(int visibleRow)
 {
     requireOpen("setRecNo");
+    if (visibleRow >= int(m_visible.size()))
+        finishReading();
     if (visibleRow == m_current)
         return;
     const int target = (visibleRow >= 0 && visibleRow < int(m_visible.size())) ? m_visible[size_t(visibleRow)] : -1;
@@ -302,6 +230,7 @@ void Dataset::insert()
 {
     requireOpen("insert");
     requireWritable();
+    finishReading();
     postEditing();
     const int before = currentRow();
     const int r = m_store.appendNullRow();
@@ -318,6 +247,7 @@ void Dataset::edit()
 {
     requireOpen("edit");
     requireWritable();
+    finishReading();
     const int r = currentRow();
     if (r < 0)
         throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza do edycji.").arg(objectName()));
@@ -382,6 +312,7 @@ void Dataset::deleteRow()
 {
     requireOpen("delete");
     requireWritable();
+    finishReading();
     const int r = currentRow();
     if (r < 0)
         throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza do usunięcia.").arg(objectName()));
@@ -446,8 +377,10 @@ void Dataset::setFilterText(const QString &text)
                                     .arg(text, parsed->column()));
         }
     }
-    if (isOpen() && m_filtered)
+    if (isOpen() && m_filtered) {
+        finishReading();
         postEditing();
+    }
     m_filterText = text;
     m_filter = std::move(parsed);
     m_filterColumn = column;
@@ -459,8 +392,10 @@ void Dataset::setFiltered(bool on)
 {
     if (m_filtered == on)
         return;
-    if (isOpen())
+    if (isOpen()) {
+        finishReading();
         postEditing();
+    }
     m_filtered = on;
     if (isOpen())
         refreshVisible(-1, 0);
@@ -583,6 +518,7 @@ void Dataset::refreshVisible(int current, int fallback)
 int Dataset::applyUpdates(int maxErrors)
 {
     requireOpen("applyUpdates");
+    finishReading();
     postEditing();
     m_applyError.clear();
     if (m_changes.empty())
@@ -808,6 +744,7 @@ void Dataset::forEachRow(const RowVisitor &visit) const
 
 void Dataset::forEachRow(const std::vector<int> &columns, const RowVisitor &visit) const
 {
+    finishReading();
     std::vector<QVariant> values(size_t(m_columns.size()));
     const int rows = int(m_rowFlags.size());
     for (int r = 0; r < rows; ++r) {

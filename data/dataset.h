@@ -4,11 +4,13 @@
 #include "data/foldedcolumn.h"
 #include "data/rowstore.h"
 
+#include <QBasicTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 #include <vector>
 
 class Connection;
+class TableRead;
 
 // A named query over all rows of one table ("select * from <table>"), held in
 // memory with a current row, an optional filter and pending changes that
@@ -32,6 +35,12 @@ class Connection;
 //
 // Values are QVariant: null, qint64, double, QString, or QDate for columns
 // declared DATE (stored as ISO-8601 text).
+//
+// openProgressively() reads only the first rows at once and the rest on later
+// turns of the event loop, appending them to the views. Until the read is
+// complete, every operation whose result depends on rows not yet read
+// (counts, filters, last(), moves past the rows read, edits, applying,
+// forEachRow ...) first reads the rest, so its result is that of open().
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -47,7 +56,13 @@ public:
     Connection *connection() const { return m_connection; }
 
     // --- the operations other parts of the program use -------------------
-    void open();
+    void open();                       // every row read when it returns
+    void openProgressively();
+    // True while rows of a progressive open are still to be read.
+    bool isReading() const { return m_reading != nullptr; }
+    // Reads the rest of a progressive open now (nothing when it is complete).
+    // Const because the rows count as the dataset's from the open on.
+    void finishReading() const;
     void close();
     // Close and open, except that the table is read first: when it cannot be
     // read, DataError leaves the dataset open as it was.
@@ -60,6 +75,8 @@ public:
     void prior();
     void last();
     int recordCount() const;           // rows that pass the filter; 0 when closed
+    // The same among the rows read so far: what a view can show without waiting.
+    int recordCountSoFar() const;
     int recNo() const;                 // index of the current row among visible rows, -1 when none
     // Moves the current row. Like every move (first, next, ...), it first posts a
     // row that is being inserted or edited, so edit state never outlives its row;
@@ -110,6 +127,7 @@ public:
     template <typename Visit>
     void forEachRowIndex(Visit &&visit) const
     {
+        finishReading();
         const int rows = int(m_rowFlags.size());
         for (int r = 0; r < rows; ++r)
             if (!m_rowFlags[size_t(r)] || isHeld(r))
@@ -130,13 +148,25 @@ signals:
     // The set or order of visible rows changed (open, close, filter, insert,
     // delete, post, cancel, apply): views reset.
     void rowsReset();
+    // Rows read later by a progressive open join the visible rows at their end:
+    // `first`..`last` are their visible indexes.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended();
     // Values of one visible row changed.
     void rowChanged(int visibleRow);
     void currentChanged(int visibleRow);
     void stateChanged(Dataset::State state);
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
     struct Pending;
+    void openReading(bool progressively);
+    std::unique_ptr<TableRead> prepareRead();
+    void readMore(std::chrono::nanoseconds budget);
+    void appendReadRows(int fromRow);
+    void stopReading();
     void requireOpen(const char *operation) const;
     // Neither removed nor deleted pending the write; `change`, when given, gets
     // the row's pending change (null when it has none).
@@ -201,4 +231,6 @@ private:
     int m_filterColumn = -1;                      // column index the parsed filter reads, -1 when unknown
     QString m_rowAddress = QStringLiteral("rowid"); // the name that reaches the row address
     QString m_applyError;
+    std::unique_ptr<TableRead> m_reading;         // the rest of a progressive open
+    QBasicTimer m_readTimer;
 };

@@ -11,6 +11,9 @@ DatasetModel::DatasetModel(DataSource *source, QList<Column> columns, QObject *p
 {
     if (Dataset *d = dataset()) {
         connect(d, &Dataset::rowsReset, this, &DatasetModel::datasetReset);
+        connect(d, &Dataset::rowsAboutToBeAppended, this,
+                [this](int first, int last) { beginInsertRows({}, first, last); });
+        connect(d, &Dataset::rowsAppended, this, [this] { endInsertRows(); });
         connect(d, &Dataset::rowChanged, this, &DatasetModel::datasetRowChanged);
         connect(d, &Dataset::currentChanged, this, &DatasetModel::datasetCurrentChanged);
         connect(d, &Dataset::stateChanged, this, [this] { datasetCurrentChanged(m_indicatorRow); });
@@ -44,7 +47,25 @@ int DatasetModel::fieldColumn(int viewColumn) const
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
     const Dataset *d = dataset();
-    return parent.isValid() || !d ? 0 : d->recordCount();
+    return parent.isValid() || !d ? 0 : d->recordCountSoFar();
+}
+
+void DatasetModel::readAllRows() const
+{
+    if (const Dataset *d = dataset())
+        d->finishReading();
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    const Dataset *d = dataset();
+    return !parent.isValid() && d && d->isReading();
+}
+
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        readAllRows();
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const

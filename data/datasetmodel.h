@@ -1,12 +1,14 @@
 #pragma once
 
+#include "data/datasource.h"
+
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 
-class DataSource;
 class Dataset;
 
 // A table model over the visible rows of a data source's dataset, showing the
@@ -36,7 +38,13 @@ public:
     Dataset *dataset() const;
     int fieldColumn(int viewColumn) const; // index into the dataset's fields, -1 for the blank column
 
+    // Only the rows read so far (a view never waits for the rest of the table);
+    // readAllRows() first for a use that needs every row, such as an export.
     int rowCount(const QModelIndex &parent = {}) const override;
+    void readAllRows() const;
+    // A view scrolled to the end of the rows read so far reads the rest.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -47,7 +55,9 @@ private:
     void datasetReset();
     void datasetRowChanged(int visibleRow);
     void datasetCurrentChanged(int visibleRow);
-    DataSource *m_source;
+    // Views ask a model that can fetch more on their own timers, so a model
+    // left behind by its data module must find out that the source is gone.
+    QPointer<DataSource> m_source;
     int m_indicatorRow = -1; // row whose header shows the current-row mark
     QList<Column> m_columns;
     bool m_editable = false;

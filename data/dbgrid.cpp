@@ -257,7 +257,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
                 QMessageBox::critical(this, QStringLiteral("Błąd"),
                                       QStringLiteral("Rekord nie został zapisany.\n\nPrzyczyna: %1").arg(d->applyError()));
         }
-        d->setRecNo(std::min(target, d->recordCount() - 1));
+        d->setRecNo(std::min(target, d->recordCountSoFar() - 1));
     }
     followDataset();
 }

@@ -152,6 +152,8 @@ QByteArray GridExport::csv(const QTableView *view)
 {
     const QList<int> columns = shownColumns(view);
     QString text = line(titles(view, columns), u';') + QStringLiteral("\r\n");
+    if (const auto *datasetModel = qobject_cast<const DatasetModel *>(view->model()))
+        datasetModel->readAllRows();
     const int rows = view->model()->rowCount();
     for (int row = 0; row < rows; ++row)
         text += line(rowCells(view, row, columns), u';') + QStringLiteral("\r\n");

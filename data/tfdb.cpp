@@ -88,7 +88,9 @@ QStringList Tfdb::readOnlyFiles() const
 
 void Tfdb::openDatasets()
 {
-    for (Dataset *d : {&addok, &addekl, &adprac, &adid, &adauta, &adac, &adoc, &adnw, &adwin, &adspoz,
+    // The catalogue may be large: the window shows its first rows while the rest is read.
+    addok.openProgressively();
+    for (Dataset *d : {&addekl, &adprac, &adid, &adauta, &adac, &adoc, &adnw, &adwin, &adspoz,
                        &adkontr, &adzatr, &adakta, &adl4, &adurlopy})
         d->open();
 }

@@ -21,7 +21,8 @@ public:
     void openCounter(const QString &appDir);                              // adConnection2, "tarkel.db"
     void openDeclarations(const QString &appDir);                         // aDConnection3, "deklaracje.db"
     void openVehicles(const QString &appDir);                             // aDConnection4, "auta.db"
-    // Opens the fifteen datasets in the start-up order.
+    // Opens the fifteen datasets in the start-up order; the catalogue (addok)
+    // goes on reading its rows on later turns of the event loop.
     void openDatasets();
     // Paths of the open database files the engine could open for reading only.
     QStringList readOnlyFiles() const;
