@@ -240,6 +240,14 @@ void DBGrid::followDataset()
     }
 }
 
+QModelIndex DBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // Ctrl+End means the table's last row, not the last one read so far.
+    if (cursorAction == MoveEnd && (modifiers & Qt::ControlModifier))
+        m_model->readAllRows();
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     // The base commits an open cell editor into the row it belongs to first.

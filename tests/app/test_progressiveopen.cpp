@@ -268,9 +268,17 @@ private Q_SLOTS:
         QCOMPARE(grid.model()->index(kRows - 1, 0).data().toString(), QStringLiteral("dok_%1.pdf").arg(kRows - 1));
     }
 
+    void scrollingToTheEndReadsTheRest_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("scroll bar") << false;
+        QTest::newRow("Ctrl+End") << true;
+    }
+
     // The user asks for the end of the list: it is the end of the table.
     void scrollingToTheEndReadsTheRest()
     {
+        QFETCH(bool, byKeyboard);
         Connection c;
         openConnection(c, copyOfCatalogue(QStringLiteral("scroll.db")));
         Dataset d(QStringLiteral("addok"), &c, QStringLiteral("dokumenty"));
@@ -281,7 +289,13 @@ private Q_SLOTS:
         d.openProgressively();
         QVERIFY(d.isReading());
 
-        grid.scrollToBottom();
+        if (byKeyboard) {
+            grid.setFocus();
+            QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(d.recNo(), kRows - 1);
+        } else {
+            grid.scrollToBottom();
+        }
         QVERIFY(!d.isReading());
         QCOMPARE(grid.model()->rowCount(), kRows);
         grid.scrollToBottom();
