@@ -6,8 +6,8 @@
 // Two servers are tried with curl first: the project's demo server and a plain
 // static server (python3 -m http.server); the faster one serves the rounds, so
 // that the server does not cap both clients. Each round runs curl, then the
-// program through the network manager (the route every address took before
-// plain http:// got a connection of its own), then the program on its own
+// program through the network manager (the route of https and proxied
+// addresses), then the program on its own
 // connection. Each program download runs in a fresh child process, as a user's
 // first download does, and reports its time (until the file is complete in its
 // place), its CPU time, its growth of peak memory (VmHWM) and the longest time
@@ -308,8 +308,8 @@ int main(int argc, char *argv[])
         QList<double> mbps, ratios, cpu, growth, gap;
         bool same = true;
     };
-    QList<Route> routes = {{QStringLiteral("network manager (before)"), QStringLiteral("manager"), {}, {}, {}, {}, {}},
-                           {QStringLiteral("own connection (after)"), QStringLiteral("own"), {}, {}, {}, {}, {}}};
+    QList<Route> routes = {{QStringLiteral("network manager route (https, proxies)"), QStringLiteral("manager"), {}, {}, {}, {}, {}},
+                           {QStringLiteral("own connection (plain http://)"), QStringLiteral("own"), {}, {}, {}, {}, {}}};
     QList<double> curlMbps, curlCpu;
     QByteArray curlHash;
     for (int round = 0; round < rounds; ++round) {

@@ -18,7 +18,7 @@ sqlite3_stmt *TableRead::statement() const
     return m_statement->handle();
 }
 
-bool TableRead::readSome(RowStore &store, std::chrono::nanoseconds budget, int minRows)
+void TableRead::readSome(RowStore &store, std::chrono::nanoseconds budget, int minRows)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + budget;
@@ -38,7 +38,6 @@ bool TableRead::readSome(RowStore &store, std::chrono::nanoseconds budget, int m
         if (added >= minRows && Clock::now() >= deadline)
             break;
     }
-    return m_atEnd;
 }
 
 void TableRead::readAll(RowStore &store)

@@ -28,9 +28,9 @@ public:
     sqlite3_stmt *statement() const;
 
     // Appends rows to `store` until the table ends or, once `minRows` rows
-    // have been added, `budget` has passed. True when the table has ended.
+    // have been added, `budget` has passed; atEnd() tells which.
     // DataError with the engine's reason when a row cannot be read.
-    bool readSome(RowStore &store, std::chrono::nanoseconds budget, int minRows = 0);
+    void readSome(RowStore &store, std::chrono::nanoseconds budget, int minRows = 0);
     void readAll(RowStore &store);
     bool atEnd() const { return m_atEnd; }
 

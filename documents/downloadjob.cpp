@@ -27,6 +27,10 @@ constexpr qint64 ReplyBufferSize = 1024 * 1024;
 // How much written data may wait before its disk write is started.
 constexpr qint64 WritebackStep = 4 * 1024 * 1024;
 
+// What both routes send: our agent, and the body as stored.
+constexpr char UserAgent[] = "WebCopy";
+constexpr char BodyAsStored[] = "identity";
+
 }
 
 DownloadJob::DownloadJob(QNetworkAccessManager &network, const QUrl &address, const QString &targetFolder,
@@ -94,14 +98,14 @@ void DownloadJob::start()
         return;
     }
     QNetworkRequest request(m_address);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("WebCopy"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(UserAgent));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // Always from the server itself: another host's bytes must never land as the document.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // The body is stored as sent; decoding on the fly can also stall the reply
     // without it ever finishing.
-    request.setRawHeader("Accept-Encoding", "identity");
+    request.setRawHeader("Accept-Encoding", BodyAsStored);
     m_reply = m_network->get(request);
     m_reply->setReadBufferSize(ReplyBufferSize);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &DownloadJob::onMetaData);
@@ -132,8 +136,8 @@ void DownloadJob::startDirect()
     const QList<DirectHttpGet::Header> headers = {
         {"Cache-Control", "no-cache"},
         {"Pragma", "no-cache"},
-        {"User-Agent", "WebCopy"},
-        {"Accept-Encoding", "identity"},
+        {"User-Agent", UserAgent},
+        {"Accept-Encoding", BodyAsStored},
     };
     m_direct = new DirectHttpGet(m_address, headers, [this](const char *data, qint64 size) { return writeBody(data, size); },
                                  this);

@@ -79,6 +79,21 @@ QString row(const Dataset &d)
     return QStringLiteral("%1:%2").arg(d.recNo()).arg(d.fieldValue(QStringLiteral("nazwa")).toString());
 }
 
+// A shown grid over the catalogue in `path`, its dataset not yet open.
+struct GridOnCatalogue
+{
+    explicit GridOnCatalogue(const QString &path)
+    {
+        openConnection(connection, path);
+        grid.resize(400, 300);
+        grid.show();
+    }
+    Connection connection;
+    Dataset dataset{QStringLiteral("addok"), &connection, QStringLiteral("dokumenty")};
+    DataSource source{QStringLiteral("Datadok"), &dataset};
+    DBGrid grid{&source, {{QStringLiteral("nazwa"), QString()}}};
+};
+
 // An operation and what it shows; `readSoFar` is the rows the progressive
 // dataset had read when the operation started.
 using Operation = std::function<QString(Dataset &, int readSoFar)>;
@@ -240,13 +255,9 @@ private Q_SLOTS:
     // selection stay where the user put them.
     void readingCompletesByItself()
     {
-        Connection c;
-        openConnection(c, copyOfCatalogue(QStringLiteral("grow.db")));
-        Dataset d(QStringLiteral("addok"), &c, QStringLiteral("dokumenty"));
-        DataSource source(QStringLiteral("Datadok"), &d);
-        DBGrid grid(&source, {{QStringLiteral("nazwa"), QString()}});
-        grid.resize(400, 300);
-        grid.show();
+        GridOnCatalogue g(copyOfCatalogue(QStringLiteral("grow.db")));
+        Dataset &d = g.dataset;
+        DBGrid &grid = g.grid;
         QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
         QSignalSpy inserted(grid.model(), &QAbstractItemModel::rowsInserted);
 
@@ -279,13 +290,9 @@ private Q_SLOTS:
     void scrollingToTheEndReadsTheRest()
     {
         QFETCH(bool, byKeyboard);
-        Connection c;
-        openConnection(c, copyOfCatalogue(QStringLiteral("scroll.db")));
-        Dataset d(QStringLiteral("addok"), &c, QStringLiteral("dokumenty"));
-        DataSource source(QStringLiteral("Datadok"), &d);
-        DBGrid grid(&source, {{QStringLiteral("nazwa"), QString()}});
-        grid.resize(400, 300);
-        grid.show();
+        GridOnCatalogue g(copyOfCatalogue(QStringLiteral("scroll.db")));
+        Dataset &d = g.dataset;
+        DBGrid &grid = g.grid;
         d.openProgressively();
         QVERIFY(d.isReading());
 
