@@ -293,6 +293,8 @@ QStringList takeBack(const Places &at, const Journal &journal, const FileInstall
     if (!left.isEmpty())
         return left;
     for (auto it = journal.folders.crbegin(); it != journal.folders.crend(); ++it) {
+        if (!present(at.target(*it)))
+            continue; // never made, or gone already
         call(hook, Step::RemoveFolder, *it);
         QDir(at.appDir).rmdir(*it); // one that has gained other files meanwhile stays
     }
