@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/theme.h"
+#include "extras/fileinstall.h"
 
 #include <QFontDatabase>
 #include <QScreen>
@@ -28,9 +29,14 @@ void readFontsMeanwhile(Application &app)
 std::unique_ptr<Forms> showMainWindow(Application &app, Desktop &desktop, const QString &appDir,
                                       const QString &edition)
 {
+    // Before anything is read from the application directory, its files are
+    // made one whole version again if an update was cut short.
+    const QString interruptedUpdate = fileinstall::recover(appDir);
     readFontsMeanwhile(app);
     theme::applySilver(app);
     app.loadPolish();
+    if (!interruptedUpdate.isEmpty())
+        showError(interruptedUpdate);
     std::unique_ptr<Forms> forms = createForms(desktop, appDir, edition);
     // Without a window manager a frameless window ignores the maximised
     // state, so it is also given the whole screen explicitly.

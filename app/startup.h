@@ -11,7 +11,8 @@ class Desktop;
 // that both run the same steps.
 namespace startup {
 
-// Theme and Qt's Polish texts, then the windows, the main window shown maximised.
+// An update cut short undone, theme and Qt's Polish texts, then the windows,
+// the main window shown maximised.
 std::unique_ptr<Forms> showMainWindow(Application &app, Desktop &desktop, const QString &appDir,
                                       const QString &edition);
 

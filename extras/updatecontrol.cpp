@@ -1,5 +1,6 @@
 #include "extras/updatecontrol.h"
 
+#include "extras/fileinstall.h"
 #include "extras/updatesignature.h"
 
 #include <QRegularExpression>
@@ -80,7 +81,8 @@ bool isSafeName(const QString &name)
         if (part.endsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char(' ')))
             return false;
     }
-    return true;
+    // The install keeps the replaced files there; a listed file must not reach them.
+    return !fileinstall::isReserved(n);
 }
 
 std::optional<UpdateControl> read(const QByteArray &bytes, const QByteArray &publicKey,

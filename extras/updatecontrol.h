@@ -50,7 +50,7 @@ std::optional<UpdateControl> read(const QByteArray &bytes, const QByteArray &pub
                                   const VersionFormat &format, QString *why = nullptr);
 
 // A name that stays inside the application directory: relative, no "..",
-// no drive or stream colon.
+// no drive or stream colon, and outside the install's own folder.
 bool isSafeName(const QString &name);
 
 }

@@ -10,7 +10,6 @@
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -93,11 +92,11 @@ QDateTime WebUpdate::currentVersion() const
     return std::max(recorded, m_builtVersion);
 }
 
-bool WebUpdate::writeVersionFile(const QDateTime &version) const
+bool WebUpdate::writeVersionFile(const QString &path, const QDateTime &version) const
 {
     const VersionFormat f = versionFormat();
     const QStringList parts = f.format(version).split(QLatin1Char(' '));
-    QSaveFile file(versionFilePath());
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QStringLiteral("date=%1\ntime=%2\n").arg(parts.value(0), parts.value(1)).toUtf8());
@@ -216,46 +215,45 @@ void WebUpdate::startDownload(const QList<UpdateFile> &files)
     m_doneBytes = 0;
     m_totalBytes = 0;
     m_restartNeeded = false;
+    m_failureDetail.clear();
     for (const UpdateFile &f : files)
         m_totalBytes += f.size;
     m_downloading = true;
     log(QStringLiteral("Plików do pobrania: %1").arg(files.size()));
+    // Downloads wait in the install's own folder, where a kill leaves nothing
+    // the next start does not clear.
+    m_install = std::make_unique<FileInstall>(m_appDir);
+    m_install->setStepHook(m_installHook);
+    QString why;
+    if (!m_install->prepare(&why)) {
+        failInstall(why);
+        return;
+    }
     fetchNextFile();
 }
 
 void WebUpdate::fetchNextFile()
 {
-    if (m_staged.size() == size_t(m_queue.size())) {
+    if (m_staged.size() == m_queue.size()) {
         installStaged();
         return;
     }
-    const UpdateFile &file = m_queue.at(qsizetype(m_staged.size()));
+    const UpdateFile &file = m_queue.at(m_staged.size());
     // Names are checked when the control file is read; checked again here
     // because this is where a path is made from them.
     if (!updatecontrol::isSafeName(file.name)) {
         failDownload(QStringLiteral("niedozwolona nazwa %1").arg(file.name));
         return;
     }
-    const QString target = targetPath(file.name);
-    const QString folder = QFileInfo(target).absolutePath();
-    const QString linked = QStringLiteral("%1 prowadzi przez dowiązanie symboliczne").arg(file.name);
-    // Checked before folders are made (mkpath follows links) and once they exist.
+    // Refused before anything is written; the install checks again once its folders exist.
     if (throughLink(file.name)) {
-        failDownload(linked);
+        failDownload(QStringLiteral("%1 prowadzi przez dowiązanie symboliczne").arg(file.name));
         return;
     }
-    if (!QDir().mkpath(folder)) {
-        failDownload(QStringLiteral("nie można utworzyć folderu %1").arg(folder));
-        return;
-    }
-    if (throughLink(file.name)) {
-        failDownload(linked);
-        return;
-    }
-    // Staged beside its target so that installing is a rename on one disk.
-    m_current = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".wupdate-XXXXXX")));
-    if (!m_current->open()) {
-        failDownload(QStringLiteral("nie można zapisać w %1").arg(folder));
+    const QString staged = m_install->stagedPath(file.name);
+    m_current = std::make_unique<QFile>(staged);
+    if (staged.isEmpty() || !m_current->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        failDownload(QStringLiteral("nie można zapisać %1").arg(staged.isEmpty() ? file.name : staged));
         return;
     }
     m_hash.reset();
@@ -271,7 +269,7 @@ void WebUpdate::fetchNextFile()
 
 void WebUpdate::onFileData()
 {
-    const UpdateFile &file = m_queue.at(qsizetype(m_staged.size()));
+    const UpdateFile &file = m_queue.at(m_staged.size());
     const QByteArray chunk = m_reply->readAll();
     m_received += chunk.size();
     if (m_received > file.size) {
@@ -292,7 +290,7 @@ void WebUpdate::onFileFinished()
         onFileData();
     if (!m_reply)
         return; // failed while reading the tail
-    const UpdateFile &file = m_queue.at(qsizetype(m_staged.size()));
+    const UpdateFile &file = m_queue.at(m_staged.size());
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_reply->error() != QNetworkReply::NoError || status != 200) {
         failDownload(QStringLiteral("%1: %2").arg(file.name, m_reply->errorString()));
@@ -311,46 +309,42 @@ void WebUpdate::onFileFinished()
         return;
     }
     m_current->close();
+    m_current.reset();
     m_reply->deleteLater();
     m_reply = nullptr;
     m_doneBytes += file.size;
-    m_staged.push_back({file, std::move(m_current)});
+    m_staged << file;
     fetchNextFile();
 }
 
 void WebUpdate::installStaged()
 {
-    // All or nothing: until every file and the version record are in place,
-    // the replaced files are kept and any failure puts them back.
-    FileInstall install;
+    // The version record goes in with the files, so that it is taken back with them.
+    const QString versionName = QFileInfo(versionFilePath()).fileName();
+    QStringList names;
     bool restartNeeded = false;
-    for (Staged &s : m_staged) {
-        QString why;
-        if (throughLink(s.file.name))
-            why = QStringLiteral("ścieżka prowadzi przez dowiązanie symboliczne");
-        else if (install.replace(s.temp->fileName(), targetPath(s.file.name), &why))
-            why.clear();
-        else if (why.isEmpty())
-            why = QStringLiteral("błąd zmiany nazwy");
-        if (!why.isEmpty()) {
-            install.rollback();
-            failDownload(QStringLiteral("nie można zastąpić %1: %2; przywrócono poprzednie pliki").arg(s.file.name, why));
-            return;
-        }
-        const QString suffix = QFileInfo(s.file.name).suffix().toLower();
+    for (const UpdateFile &file : std::as_const(m_staged)) {
+        if (file.name.compare(versionName, Qt::CaseInsensitive) != 0) // the record below has the last word
+            names << file.name;
+        const QString suffix = QFileInfo(file.name).suffix().toLower();
         if (suffix == QLatin1String("exe") || suffix == QLatin1String("dll"))
             restartNeeded = true;
     }
-    if (!writeVersionFile(m_control.version)) {
-        install.rollback();
-        failDownload(QStringLiteral("nie można zapisać %1; przywrócono poprzednie pliki").arg(versionFilePath()));
+    const QString record = m_install->stagedPath(versionName);
+    if (record.isEmpty() || !writeVersionFile(record, m_control.version)) {
+        failInstall(QStringLiteral("Nie można zapisać nowego numeru wersji. Pliki programu pozostały bez zmian."));
         return;
     }
-    install.commit();
-    for (Staged &s : m_staged) {
-        s.temp->setAutoRemove(false); // renamed into place
-        log(QStringLiteral("Zainstalowano %1").arg(s.file.name));
+    names << versionName;
+    // All or nothing, and so even when the program is killed half-way.
+    QString why;
+    if (!m_install->install(names, &why)) {
+        failInstall(why);
+        return;
     }
+    m_install.reset();
+    for (const UpdateFile &file : std::as_const(m_staged))
+        log(QStringLiteral("Zainstalowano %1").arg(file.name));
     m_staged.clear();
     m_restartNeeded = restartNeeded;
     m_downloading = false;
@@ -358,19 +352,32 @@ void WebUpdate::installStaged()
     emit downloadFinished(true);
 }
 
+void WebUpdate::failInstall(const QString &why)
+{
+    m_failureDetail = why;
+    log(QStringLiteral("Instalacja nieudana: %1").arg(why));
+    dropReply();
+    m_current.reset();
+    m_install.reset(); // keeps what a failed take-back still needs
+    m_staged.clear();
+    m_downloading = false;
+    emit downloadFinished(false);
+}
+
 void WebUpdate::failDownload(const QString &reason)
 {
     log(QStringLiteral("Pobieranie nieudane: %1").arg(reason));
     dropReply();
     m_current.reset();
-    m_staged.clear(); // temporary files remove themselves
+    m_install.reset(); // the staged files go with it
+    m_staged.clear();
     m_downloading = false;
     emit downloadFinished(false);
 }
 
 void WebUpdate::emitProgress()
 {
-    const UpdateFile &file = m_queue.at(qsizetype(m_staged.size()));
+    const UpdateFile &file = m_queue.at(m_staged.size());
     emit fileProgress(percent(m_received, file.size));
     emit totalProgress(percent(m_doneBytes + m_received, m_totalBytes));
 }
@@ -381,6 +388,7 @@ void WebUpdate::cancel()
         log(QStringLiteral("Przerwano"));
     dropReply();
     m_current.reset();
+    m_install.reset();
     m_staged.clear();
     m_downloading = false;
 }

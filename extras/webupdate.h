@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extras/fileinstall.h"
 #include "extras/updatecontrol.h"
 
 #include <QCryptographicHash>
@@ -10,10 +11,9 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
+class QFile;
 class QNetworkReply;
-class QTemporaryFile;
 
 // The update component WebUpdate1: fetches and verifies the control file,
 // compares versions, downloads the offered files and installs them. Nothing is
@@ -67,6 +67,12 @@ public:
     void cancel();
     // An installed program or library is in use until the program ends.
     bool restartNeeded() const { return m_restartNeeded; }
+    // Why the last install failed and whether the previous files are back,
+    // in Polish for the user; empty unless the files arrived but could not
+    // all be put in place.
+    QString failureDetail() const { return m_failureDetail; }
+    // Tests stop or disturb the install between its steps.
+    void setInstallStepHook(FileInstall::StepHook hook) { m_installHook = std::move(hook); }
 
 signals:
     void checkFinished(WebUpdate::CheckResult result);
@@ -75,12 +81,6 @@ signals:
     void downloadFinished(bool ok);
 
 private:
-    struct Staged
-    {
-        UpdateFile file;
-        std::unique_ptr<QTemporaryFile> temp;
-    };
-
     VersionFormat versionFormat() const;
     QNetworkRequest request(const QUrl &address) const;
     QUrl fileAddress(const QString &name) const;
@@ -91,8 +91,9 @@ private:
     void onFileData();
     void onFileFinished();
     void failDownload(const QString &reason);
+    void failInstall(const QString &why);
     void installStaged();
-    bool writeVersionFile(const QDateTime &version) const;
+    bool writeVersionFile(const QString &path, const QDateTime &version) const;
     void emitProgress();
     void log(const QString &line) const;
     void dropReply();
@@ -108,8 +109,11 @@ private:
     UpdateControl m_control;
 
     QList<UpdateFile> m_queue;
-    std::vector<Staged> m_staged;
-    std::unique_ptr<QTemporaryFile> m_current;
+    QList<UpdateFile> m_staged; // arrived whole and matching
+    std::unique_ptr<FileInstall> m_install;
+    std::unique_ptr<QFile> m_current;
+    FileInstall::StepHook m_installHook;
+    QString m_failureDetail;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     qint64 m_received = 0;
     qint64 m_doneBytes = 0;

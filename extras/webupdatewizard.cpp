@@ -233,9 +233,10 @@ void WebUpdateWizard::scheduleAutoPress(QAbstractButton *button)
     });
 }
 
-void WebUpdateWizard::showMessage(const QString &text)
+void WebUpdateWizard::showMessage(const QString &text, const QString &detail)
 {
     QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box.setInformativeText(detail);
     box.exec();
 }
 
@@ -348,7 +349,8 @@ void WebUpdateWizard::componentsChosen()
 void WebUpdateWizard::downloadFinished(bool ok)
 {
     if (!ok) {
-        showMessage(m_texts.FailedDownload);
+        // Under the kit's own text: what an install that failed left behind.
+        showMessage(m_texts.FailedDownload, m_update->failureDetail());
         QDialog::reject();
         return;
     }

@@ -46,7 +46,7 @@ private:
     void addTextPopup(QPlainTextEdit *edit, const QString &popupText, const QString &fileName);
     void goTo(QWidget *page, QAbstractButton *autoButton);
     void scheduleAutoPress(QAbstractButton *button);
-    void showMessage(const QString &text);
+    void showMessage(const QString &text, const QString &detail = QString());
 
     void startClicked();
     void checkFinished(WebUpdate::CheckResult result);

@@ -1,3 +1,4 @@
+#include "extras/fileinstall.h"
 #include "extras/updatecheck.h"
 #include "extras/webupdate.h"
 #include "extras/webupdatewizard.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -17,6 +20,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
 #include <openssl/evp.h>
 
@@ -73,6 +78,22 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<brak>");
 }
 
+// Every entry under `root`, hidden ones included: "name: content" for a file,
+// "name/" for a folder, sorted.
+QStringList tree(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(root).relativeFilePath(path);
+        entries << (it.fileInfo().isDir() ? name + QLatin1Char('/') : name + QStringLiteral(": ") + QString::fromUtf8(readFile(path)));
+    }
+    entries.sort();
+    return entries;
+}
+
 // Closes every message box over the wizard, keeping their texts; the wizard
 // itself is left alone.
 class MessageBoxWatcher
@@ -84,12 +105,14 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 texts << box->text();
+                details << box->informativeText();
                 box->accept();
             }
         });
         m_timer.start();
     }
     QStringList texts;
+    QStringList details;
 
 private:
     QTimer m_timer;
@@ -101,6 +124,78 @@ const QString toolName = QStringLiteral("dodatki/delvo/delvo.exe");
 const QByteArray oldContent = "stara wersja";
 const QString cannotConnect = QStringLiteral("Brak połączenia z serwerem\nbrak aktualizacji na serwerze!");
 const QByteArray editionLine = "edition=" + edition.toUtf8() + '\n';
+const QString installFolder = QString::fromLatin1(fileinstall::folderName);
+
+// The two-file install that the kill test cuts short: a program replaced, a
+// tool new in new folders, and the version record. Beside them lies the
+// user's own copy named as the old install named its set-aside copies.
+const QString programName = QStringLiteral("biuro.exe");
+const QString versionName = QStringLiteral("wersja.txt");
+const QHash<QString, QByteArray> oldVersion = {{programName, "stary program"},
+                                               {versionName, "date=01/03/2015\ntime=10:00\n"}};
+const QHash<QString, QByteArray> newVersion = {{programName, "nowy program"},
+                                               {toolName, "nowe narzędzie"},
+                                               {versionName, "date=15/04/2015\ntime=12:30\n"}};
+
+// Stands for a start of the program, or for the install that the program
+// runs, in a process of its own: each step of it is written to standard
+// output, and with `killAt` the process is killed as it reaches that step.
+// Mode "obstacle": a folder appears where the tool is to go, just before it goes in.
+int installStepChild(const QString &mode, const QString &dir, int killAt)
+{
+    int steps = 0;
+    const FileInstall::StepHook hook = [&](FileInstall::Step step, const QString &name) {
+        std::printf("%d %s\n", int(step), qPrintable(name));
+        std::fflush(stdout);
+        if (++steps == killAt)
+            std::raise(SIGKILL);
+        if (mode == QLatin1String("obstacle") && step == FileInstall::Step::PutInPlace && name == toolName)
+            QDir().mkpath(QDir(dir).filePath(toolName));
+    };
+    if (mode == QLatin1String("start"))
+        return fileinstall::recover(dir, hook).isEmpty() ? 0 : 3;
+    FileInstall install(dir);
+    install.setStepHook(hook);
+    QString why;
+    if (!install.prepare(&why))
+        return 3;
+    for (const QString &name : {programName, toolName, versionName}) {
+        QFile staged(install.stagedPath(name));
+        if (!staged.open(QIODevice::WriteOnly) || staged.write(newVersion.value(name)) != newVersion.value(name).size())
+            return 3;
+    }
+    return install.install({programName, toolName, versionName}, &why) ? 0 : 1;
+}
+
+struct ChildRun
+{
+    bool killed = false;
+    int exitCode = -1;
+    QString lastStep; // the step it was killed at
+};
+
+ChildRun runInstallStepChild(const QString &mode, const QString &dir, int killAt)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--install-step"), mode, dir, QString::number(killAt)});
+    ChildRun run;
+    if (!child.waitForFinished(30000))
+        return run;
+    run.killed = child.exitStatus() == QProcess::CrashExit;
+    run.exitCode = child.exitCode();
+    run.lastStep = QString::fromUtf8(child.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1);
+    return run;
+}
+
+QStringList treeOf(const QHash<QString, QByteArray> &files, const QStringList &folders = {})
+{
+    QStringList entries = folders;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        entries << it.key() + QStringLiteral(": ") + QString::fromUtf8(it.value());
+    entries.sort();
+    return entries;
+}
 
 }
 
@@ -123,12 +218,18 @@ private slots:
     void onlyNewerUpdatesOfThisEdition();
     void failedInstallPutsEverythingBack();
     void linkedFolderTakesNoUpdate();
+    void setAsideCopiesTakeNoListedOrUsersName();
+    void restoreThatFailsIsToldAndFinishedAtTheNextStart();
+    void killAtEveryStepLeavesOneWholeVersion_data();
+    void killAtEveryStepLeavesOneWholeVersion();
 
 private:
     // Serves `control` signed with the test key (and the files) and runs the
     // check in the edition "SELDAR 2015 - DEDORADIZ"; returns the report text.
+    // `details` receives the message boxes' informative texts.
     QString runCheck(const QByteArray &controlBody, const QHash<QString, QByteArray> &files,
-                     QStringList *messages, const QDateTime &built = QDateTime(QDate(2015, 3, 1), QTime(10, 0)));
+                     QStringList *messages, const QDateTime &built = QDateTime(QDate(2015, 3, 1), QTime(10, 0)),
+                     const FileInstall::StepHook &installHook = {}, QStringList *details = nullptr);
     QString appPath() const { return m_appDir->path(); }
 
     Key m_key;
@@ -227,6 +328,14 @@ void TestUpdateCheck::checkEndsByStartingTheUpdater_data()
         << newer << toolName << fresh << fresh << Signing::OtherKey << true << cannotConnect << "" << false;
     QTest::newRow("name leaving the application directory")
         << newer << "../poza.exe" << fresh << fresh << Signing::Good << true << cannotConnect << "" << false;
+    QTest::newRow("name inside the install's own folder")
+        << newer << ".wupdate/dziennik.txt" << fresh << fresh << Signing::Good << true << cannotConnect << "" << false;
+    QTest::newRow("the same in other letters and separators")
+        << newer << ".WUpdate\\instalacja-abc\\stare\\biuro.exe" << fresh << fresh << Signing::Good << true
+        << cannotConnect << "" << false;
+    QTest::newRow("wrong digest for a file in new folders")
+        << newer << "nowe/narzedzia/plik.exe" << QByteArray("NOWA WERSJA") << fresh << Signing::Good << true << found
+        << failed << false;
     QTest::newRow("server unreachable")
         << newer << toolName << fresh << fresh << Signing::Good << false << cannotConnect << "" << false;
 }
@@ -272,6 +381,7 @@ void TestUpdateCheck::checkEndsByStartingTheUpdater()
     QObject::connect(check.WebUpdate1(), &WebUpdate::fileProgress, wizard,
                      [&] { cancelEverEnabled |= cancel->isEnabled(); });
 
+    const QStringList before = tree(appPath());
     MessageBoxWatcher boxes;
     check.run(edition);
 
@@ -289,6 +399,10 @@ void TestUpdateCheck::checkEndsByStartingTheUpdater()
     // Nothing staged is left behind, whatever the outcome.
     QDirIterator it(appPath(), {QStringLiteral(".wupdate-*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
+    QVERIFY(!QFileInfo::exists(m_appDir->filePath(installFolder)));
+    // Nor a folder it made.
+    if (!installed)
+        QCOMPARE(tree(appPath()), before);
 
     if (serverUp) {
         QCOMPARE(server.requestedPaths.value(0), controlPath);
@@ -386,7 +500,8 @@ void TestUpdateCheck::wizardLooksAsSet()
 }
 
 QString TestUpdateCheck::runCheck(const QByteArray &controlBody, const QHash<QString, QByteArray> &files,
-                                  QStringList *messages, const QDateTime &built)
+                                  QStringList *messages, const QDateTime &built,
+                                  const FileInstall::StepHook &installHook, QStringList *details)
 {
     LoopbackServer server;
     server.serve(controlPath, signedFile(m_key, controlBody));
@@ -395,9 +510,12 @@ QString TestUpdateCheck::runCheck(const QByteArray &controlBody, const QHash<QSt
     RecordingDesktop desktop;
     UpdateCheck check(desktop, appPath(), server.base(), publicHex(m_key), nullptr);
     check.WebUpdate1()->setBuiltVersion(built);
+    check.WebUpdate1()->setInstallStepHook(installHook);
     MessageBoxWatcher boxes;
     check.run(edition);
     *messages = boxes.texts;
+    if (details)
+        *details = boxes.details;
     auto *report = check.WebUpdateWizard1()->findChild<QLabel *>(QStringLiteral("report"));
     return report ? report->text() : QStringLiteral("<brak raportu>");
 }
@@ -489,5 +607,137 @@ void TestUpdateCheck::linkedFolderTakesNoUpdate()
     QCOMPARE(readFile(m_appDir->filePath(QStringLiteral("wersja.txt"))), QByteArray("date=01/03/2015\ntime=10:00\n"));
 }
 
-QTEST_MAIN(TestUpdateCheck)
+void TestUpdateCheck::setAsideCopiesTakeNoListedOrUsersName()
+{
+    // "biuro.bin.old" is listed (before "biuro.bin"); "dane.bin.old" is the user's own.
+    writeFile(m_appDir->filePath(QStringLiteral("biuro.bin")), "stary program");
+    writeFile(m_appDir->filePath(QStringLiteral("dane.bin")), "stare dane");
+    writeFile(m_appDir->filePath(QStringLiteral("dane.bin.old")), "kopia użytkownika");
+    const QHash<QString, QByteArray> files = {{QStringLiteral("biuro.bin.old"), "nowy dodatek"},
+                                              {QStringLiteral("biuro.bin"), "nowy program"},
+                                              {QStringLiteral("dane.bin"), "nowe dane"}};
+    QByteArray body = editionLine + "date=15/04/2015\ntime=12:30\n";
+    for (const char *name : {"biuro.bin.old", "biuro.bin", "dane.bin"})
+        body += fileLine(QString::fromLatin1(name), files.value(QString::fromLatin1(name)));
+
+    QStringList messages;
+    runCheck(body, files, &messages);
+
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(tree(appPath()), QStringList({QStringLiteral("biuro.bin.old: nowy dodatek"),
+                                           QStringLiteral("biuro.bin: nowy program"),
+                                           QStringLiteral("dane.bin.old: kopia użytkownika"),
+                                           QStringLiteral("dane.bin: nowe dane"), QStringLiteral("dodatki/"),
+                                           QStringLiteral("dodatki/delvo/"),
+                                           QStringLiteral("dodatki/delvo/delvo.exe: stara wersja"),
+                                           QStringLiteral("wersja.txt: date=15/04/2015\ntime=12:30\n")}));
+}
+
+void TestUpdateCheck::restoreThatFailsIsToldAndFinishedAtTheNextStart()
+{
+    // The data file cannot go in: a folder takes its place the moment it is
+    // to (as a file held open would on Windows), and so the old one cannot go
+    // back either. The program file and a tool in a new folder go in first.
+    const QString program = QStringLiteral("biuro.exe"), tool = QStringLiteral("narzedzia/nowe.exe"),
+                  data = QStringLiteral("dane/wzory.dat");
+    writeFile(m_appDir->filePath(program), "stary program");
+    writeFile(m_appDir->filePath(data), "stare wzory");
+    const QStringList before = tree(appPath());
+    const QString obstacle = m_appDir->filePath(data);
+    const QHash<QString, QByteArray> files = {{program, "nowy program"}, {tool, "nowe narzędzie"}, {data, "nowe wzory"}};
+    const FileInstall::StepHook hook = [&](FileInstall::Step step, const QString &name) {
+        if (step == FileInstall::Step::PutInPlace && name == data)
+            QDir().mkpath(obstacle);
+    };
+
+    QStringList messages, details;
+    runCheck(editionLine + "date=15/04/2015\ntime=12:30\n" + fileLine(program, files.value(program))
+                 + fileLine(tool, files.value(tool)) + fileLine(data, files.value(data)),
+             files, &messages, QDateTime(QDate(2015, 3, 1), QTime(10, 0)), hook, &details);
+
+    QCOMPARE(messages, QStringList{QStringLiteral("Nie udało sie pobrać aktualizacji")});
+    const QString detail = details.value(0);
+    QVERIFY2(!detail.contains(QStringLiteral("rzywrócono poprzednie pliki")), qPrintable(detail));
+    QVERIFY2(detail.contains(QStringLiteral("Nie udało się przywrócić: ") + data), qPrintable(detail));
+    // It names the folder where the previous version waits.
+    const QString kept = QDir::fromNativeSeparators(
+        QRegularExpression(QStringLiteral("w folderze (.+); program dokończy")).match(detail).captured(1));
+    QCOMPARE(readFile(QDir(kept).filePath(data)), QByteArray("stare wzory"));
+    QCOMPARE(readFile(m_appDir->filePath(program)), QByteArray("stary program"));
+
+    // The next start, with the folder still in the way, says so again.
+    const QString atStart = fileinstall::recover(appPath());
+    QVERIFY2(atStart.contains(data) && atStart.contains(QDir::toNativeSeparators(kept)), qPrintable(atStart));
+    // Once it is gone, a start finishes the job: the old version, whole, and nothing else.
+    QVERIFY(QDir(obstacle).removeRecursively());
+    QCOMPARE(fileinstall::recover(appPath()), QString());
+    QCOMPARE(tree(appPath()), before);
+}
+
+void TestUpdateCheck::killAtEveryStepLeavesOneWholeVersion_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("install that succeeds") << "install" << true;
+    QTest::newRow("install that fails and is taken back") << "obstacle" << false;
+}
+
+void TestUpdateCheck::killAtEveryStepLeavesOneWholeVersion()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, succeeds);
+    const QString whole = QString::number(int(FileInstall::Step::CleanUp));
+    for (int killAt = 1;; ++killAt) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString usersCopy = programName + QStringLiteral(".old");
+        writeFile(dir.filePath(usersCopy), "kopia użytkownika");
+        for (auto it = oldVersion.cbegin(); it != oldVersion.cend(); ++it)
+            writeFile(dir.filePath(it.key()), it.value());
+
+        const ChildRun install = runInstallStepChild(mode, dir.path(), killAt);
+        QVERIFY(install.killed || install.exitCode == (succeeds ? 0 : 1));
+        // Then starts, the first killed at its second step, the next at its
+        // third and so on, until one runs to its end; and a last start in
+        // this process.
+        int startKilledAt = 2;
+        while (startKilledAt < 50 && runInstallStepChild(QStringLiteral("start"), dir.path(), startKilledAt).killed)
+            ++startKilledAt;
+        QVERIFY2(startKilledAt < 50, qPrintable(QStringLiteral("killed at step %1").arg(killAt)));
+        QCOMPARE(fileinstall::recover(dir.path()), QString());
+
+        // Exactly the new version once the install completed (its journal
+        // gone: killed no earlier than at the clean-up), else exactly the old.
+        const bool completed = succeeds && (!install.killed || install.lastStep.startsWith(whole));
+        QHash<QString, QByteArray> files = completed ? newVersion : oldVersion;
+        files.insert(usersCopy, "kopia użytkownika");
+        QStringList folders;
+        if (completed)
+            folders << QStringLiteral("dodatki/") << QStringLiteral("dodatki/delvo/");
+        // The folder that stood in the tool's way is not the install's to remove.
+        if (QFileInfo(dir.filePath(toolName)).isDir())
+            folders << QStringLiteral("dodatki/") << QStringLiteral("dodatki/delvo/") << toolName + QLatin1Char('/');
+        const QStringList expected = treeOf(files, folders);
+        const QStringList found = tree(dir.path());
+        QVERIFY2(found == expected, qPrintable(QStringLiteral("killed at step %1 (%2): %3")
+                                                   .arg(killAt)
+                                                   .arg(install.killed ? install.lastStep : QStringLiteral("none"),
+                                                        found.join(QStringLiteral(" | ")))));
+        if (!install.killed) {
+            QVERIFY(killAt > 8); // it did have steps to kill it at
+            break;
+        }
+    }
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 5 && qstrcmp(argv[1], "--install-step") == 0) {
+        QCoreApplication app(argc, argv);
+        return installStepChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4]));
+    }
+    QApplication app(argc, argv);
+    TestUpdateCheck test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_updatecheck.moc"
