@@ -1,7 +1,9 @@
 #include "documents/downloaddialog.h"
 #include "documents/downloadjob.h"
+#include "documents/pagedownload.h"
 #include "documents/webcopy.h"
 #include "tests/common/recordingdesktop.h"
+#include "tests/common/testutil.h"
 #include "tests/documents/httptestserver.h"
 
 #include <QDir>
@@ -58,6 +60,45 @@ QPushButton *button(QWidget *dialog, const char *name)
     return dialog->findChild<QPushButton *>(QString::fromLatin1(name));
 }
 
+// A download as a web page hands it over; the test plays the engine, writing
+// the body where the program asked and reporting as the engine does.
+class FakePageDownload : public PageDownload
+{
+public:
+    FakePageDownload(const QString &suggested, bool *cancelled = nullptr)
+        : m_suggested(suggested), m_cancelled(cancelled) {}
+
+    QUrl url() const override { return QUrl(QStringLiteral("http://portal.invalid/pobierz?id=1")); }
+    QString suggestedFileName() const override { return m_suggested; }
+    void accept(const QString &path) override { acceptedPath = path; }
+    void cancel() override
+    {
+        if (m_cancelled)
+            *m_cancelled = true;
+    }
+    qint64 receivedBytes() const override { return m_received; }
+    qint64 totalBytes() const override { return -1; }
+
+    // Writes the whole body and reports the end.
+    void complete(const QByteArray &body)
+    {
+        QFile file(acceptedPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(body);
+        file.close();
+        m_received = body.size();
+        progressed();
+        finished(true, Failure::None);
+    }
+
+    QString acceptedPath;
+
+private:
+    QString m_suggested;
+    bool *m_cancelled;
+    qint64 m_received = 0;
+};
+
 }
 
 class TestWebCopy : public QObject
@@ -86,9 +127,19 @@ private slots:
     void answerReadWholeOrRefused_data();
     void answerReadWholeOrRefused();
     void proxiedAddressGoesThroughProxy();
+    void onlyA200DeliversADocument_data();
+    void onlyA200DeliversADocument();
+    void silentServerEndsTheTransfer_data();
+    void silentServerEndsTheTransfer();
+    void pageDownloadKeepsEarlierFileOfTheSameName_data();
+    void pageDownloadKeepsEarlierFileOfTheSameName();
+    void silentPageDownloadEnds();
+    void refusedOpenIsReportedAndDialogStays_data();
+    void refusedOpenIsReportedAndDialogStays();
 
 private:
     DownloadDialog *startDownload(const QByteArray &path, const QString &folder);
+    DownloadDialog *startPageDownload(std::unique_ptr<PageDownload> download, const QString &folder);
     static bool waitForEnd(DownloadDialog *dialog);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -118,6 +169,15 @@ DownloadDialog *TestWebCopy::startDownload(const QByteArray &path, const QString
     DownloadDialog *opened = nullptr;
     auto c = connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&opened](DownloadDialog *d) { opened = d; });
     m_webCopy->download(m_server->url(path), folder);
+    disconnect(c);
+    return opened;
+}
+
+DownloadDialog *TestWebCopy::startPageDownload(std::unique_ptr<PageDownload> download, const QString &folder)
+{
+    DownloadDialog *opened = nullptr;
+    auto c = connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&opened](DownloadDialog *d) { opened = d; });
+    m_webCopy->downloadFromPage(std::move(download), folder, m_dir->path());
     disconnect(c);
     return opened;
 }
@@ -541,6 +601,200 @@ void TestWebCopy::proxiedAddressGoesThroughProxy()
     QCOMPARE(readFile(folder + QStringLiteral("plik.pdf")), body);
     QCOMPARE(m_server->requests.size(), 1);
     QCOMPARE(m_server->requests.first().userAgent, QByteArray("WebCopy"));
+}
+
+void TestWebCopy::onlyA200DeliversADocument_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("message"); // empty: an empty document is written
+
+    const struct
+    {
+        const char *name;
+        QByteArray answer;
+        const char *message;
+    } cases[] = {
+        {"204 with a body", "HTTP/1.1 204 No Content\r\nContent-Length: 5\r\n\r\nhello", "kodem 204"},
+        {"204 without a body", "HTTP/1.1 204 No Content\r\n\r\n", "kodem 204"},
+        {"201", "HTTP/1.1 201 Created\r\nContent-Length: 5\r\n\r\nhello", "kodem 201"},
+        {"206, part of the file", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-4/10\r\nContent-Length: 5\r\n\r\nhello",
+         "kodem 206"},
+        {"200 with an empty body", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", ""},
+    };
+    for (bool direct : {true, false})
+        for (const auto &c : cases)
+            QTest::addRow("%s, %s", direct ? "own connection" : "network manager", c.name)
+                << direct << c.answer << QString::fromUtf8(c.message);
+}
+
+void TestWebCopy::onlyA200DeliversADocument()
+{
+    QFETCH(bool, direct);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, message);
+    m_server->answerRaw("/r/plik.pdf", {answer});
+    m_webCopy->setDirectHttp(direct);
+    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/r/"));
+
+    DownloadDialog *dialog = startDownload("/r/plik.pdf", folder);
+    QVERIFY(waitForEnd(dialog));
+
+    if (message.isEmpty()) {
+        QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Completed);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("plik.pdf")));
+        QCOMPARE(readFile(folder + QStringLiteral("plik.pdf")), QByteArray());
+        return;
+    }
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QVERIFY2(labelText(dialog, "StatusLabel").contains(message), qPrintable(labelText(dialog, "StatusLabel")));
+    // Nothing written, so the next double-click asks the server again.
+    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
+    QVERIFY(!button(dialog, "OpenFileButton")->isEnabled());
+}
+
+void TestWebCopy::silentServerEndsTheTransfer_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<QList<QByteArray>>("pieces"); // sent 30 ms apart, then the server falls silent
+    QTest::addColumn<bool>("completes");
+
+    QList<QByteArray> steady = {"HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n"};
+    for (int i = 0; i < 40; ++i)
+        steady << QByteArray(1, char('a' + i % 26)); // longer than the limit in all, never silent for it
+    const QList<QByteArray> cut = {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n01234"};
+    for (bool direct : {true, false}) {
+        const char *route = direct ? "own connection" : "network manager";
+        QTest::addRow("%s, never answers", route) << direct << QList<QByteArray>() << false;
+        QTest::addRow("%s, stops in the body", route) << direct << cut << false;
+        QTest::addRow("%s, slow but steady", route) << direct << steady << true;
+    }
+}
+
+void TestWebCopy::silentServerEndsTheTransfer()
+{
+    QFETCH(bool, direct);
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(bool, completes);
+    m_server->answerRaw("/s/plik.zip", pieces, !completes);
+    m_webCopy->setDirectHttp(direct);
+    m_webCopy->setStallLimit(std::chrono::milliseconds(700));
+    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/s/"));
+
+    DownloadDialog *dialog = startDownload("/s/plik.zip", folder);
+    QVERIFY(waitForEnd(dialog));
+
+    if (completes) {
+        QVERIFY2(dialog->job()->outcome() == DownloadJob::Outcome::Completed, qPrintable(labelText(dialog, "StatusLabel")));
+        QCOMPARE(readFile(folder + QStringLiteral("plik.zip")).size(), 40);
+        return;
+    }
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QCOMPARE(labelText(dialog, "StatusLabel"),
+             QStringLiteral("Błąd: serwer przestał przesyłać dane (nic nie nadeszło przez 1 s), plik nie został pobrany."));
+    QCOMPARE(button(dialog, "CancelButton")->text(), QStringLiteral("Zamknij"));
+    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
+    m_server->release();
+}
+
+void TestWebCopy::pageDownloadKeepsEarlierFileOfTheSameName_data()
+{
+    QTest::addColumn<QStringList>("before");      // files already in the folder
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QStringList>("meanwhile");   // files that appear while the transfer runs
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("name free") << QStringList() << "SIWZ.pdf" << QStringList() << "SIWZ.pdf";
+    QTest::newRow("another portal's file") << QStringList{"SIWZ.pdf"} << "SIWZ.pdf" << QStringList() << "SIWZ (2).pdf";
+    QTest::newRow("third of the name") << QStringList{"SIWZ.pdf", "SIWZ (2).pdf"} << "SIWZ.pdf" << QStringList()
+                                       << "SIWZ (3).pdf";
+    QTest::newRow("no extension") << QStringList{"regulamin"} << "regulamin" << QStringList() << "regulamin (2)";
+    QTest::newRow("name taken during the transfer") << QStringList() << "SIWZ.pdf" << QStringList{"SIWZ.pdf"}
+                                                    << "SIWZ (2).pdf";
+}
+
+void TestWebCopy::pageDownloadKeepsEarlierFileOfTheSameName()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, suggested);
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, saved);
+    const QString folder = m_dir->filePath(QStringLiteral("Internet"));
+    QVERIFY(QDir().mkpath(folder));
+    const auto put = [&folder](const QString &name) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("wcześniejszy " + name.toUtf8());
+    };
+    for (const QString &name : before)
+        put(name);
+
+    auto download = std::make_unique<FakePageDownload>(suggested);
+    FakePageDownload *engine = download.get();
+    DownloadDialog *dialog = startPageDownload(std::move(download), folder);
+    QVERIFY(dialog);
+    QCOMPARE(labelText(dialog, "FileLabel"), QStringLiteral("Plik : ") + (meanwhile.isEmpty() ? saved : suggested));
+    for (const QString &name : meanwhile)
+        put(name);
+    engine->complete("nowy plik");
+
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Completed);
+    QCOMPARE(labelText(dialog, "FileLabel"), QStringLiteral("Plik : ") + saved);
+    QCOMPARE(readFile(QDir(folder).filePath(saved)), QByteArray("nowy plik"));
+    for (const QString &name : before + meanwhile)
+        QCOMPARE(readFile(QDir(folder).filePath(name)), "wcześniejszy " + name.toUtf8());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), before.size() + meanwhile.size() + 1);
+
+    QTest::mouseClick(button(dialog, "OpenFileButton"), Qt::LeftButton);
+    QCOMPARE(m_desktop->targets(QStringLiteral("file")), QStringList{QDir(folder).filePath(saved)});
+}
+
+void TestWebCopy::silentPageDownloadEnds()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("Internet"));
+    bool cancelled = false;
+    m_webCopy->setStallLimit(std::chrono::milliseconds(300));
+    DownloadDialog *dialog = startPageDownload(std::make_unique<FakePageDownload>(QStringLiteral("SIWZ.pdf"), &cancelled), folder);
+    QVERIFY(dialog);
+    QVERIFY(waitForEnd(dialog));
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QVERIFY2(labelText(dialog, "StatusLabel").startsWith(QStringLiteral("Błąd: serwer przestał przesyłać dane")),
+             qPrintable(labelText(dialog, "StatusLabel")));
+    QVERIFY(cancelled);
+    QCOMPARE(entriesUnder(folder), QStringList());
+}
+
+void TestWebCopy::refusedOpenIsReportedAndDialogStays_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("open file") << "OpenFileButton" << "Nie można otworzyć pliku %1: %2.";
+    QTest::newRow("open folder") << "OpenFolderButton" << "Nie można otworzyć folderu %1: %2.";
+}
+
+void TestWebCopy::refusedOpenIsReportedAndDialogStays()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, sentence);
+    m_server->answer("/doc.rtf", {200, "{\\rtf1}", true, -1, -1});
+    DownloadDialog *dialog = startDownload("/doc.rtf", m_dir->filePath(QStringLiteral("Pobrane/k/")));
+    QVERIFY(waitForEnd(dialog));
+    const QString reason = QStringLiteral("żaden program nie jest skojarzony z plikami tego typu");
+    m_desktop->failWith(reason);
+
+    auto *b = dialog->findChild<QPushButton *>(buttonName);
+    QVERIFY(b);
+    QString shown;
+    testutil::acceptNextMessageBox(&shown);
+    QTest::mouseClick(b, Qt::LeftButton);
+
+    QCOMPARE(m_desktop->requests.size(), 1);
+    QCOMPARE(shown, sentence.arg(QDir::toNativeSeparators(m_desktop->requests.first().target), reason));
+    // Still there, so that the other button can be tried.
+    QTest::qWait(50);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(button(dialog, "OpenFileButton")->isEnabled());
+    QVERIFY(button(dialog, "OpenFolderButton")->isEnabled());
 }
 
 QTEST_MAIN(TestWebCopy)
