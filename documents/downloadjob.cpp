@@ -2,6 +2,7 @@
 
 #include "documents/directhttpget.h"
 #include "documents/pathsafety.h"
+#include "documents/transfertexts.h"
 #include "platform/linkcheck.h"
 #include "platform/writeback.h"
 
@@ -14,7 +15,6 @@
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QSaveFile>
-
 
 namespace {
 
@@ -189,7 +189,7 @@ void DownloadJob::onDirectHead()
     noteData();
     const int status = m_direct->status();
     if (status != DocumentStatus) {
-        fail(statusText(status));
+        fail(transfertexts::statusText(status));
         return;
     }
     // A transfer coding other than chunked compresses the body on the way, as a content coding does.
@@ -207,7 +207,7 @@ void DownloadJob::onDirectFinished()
     if (m_outcome != Outcome::Running)
         return;
     if (m_direct->error() != QNetworkReply::NoError) {
-        fail(networkErrorText(m_direct->error()));
+        fail(transfertexts::networkErrorText(m_direct->error(), m_address.host()));
         return;
     }
     completeFile();
@@ -355,9 +355,9 @@ QString DownloadJob::replyFailure() const
 {
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && !successStatus())
-        return statusText(status.toInt());
+        return transfertexts::statusText(status.toInt());
     if (m_reply->error() != QNetworkReply::NoError || !status.isValid())
-        return networkErrorText(m_reply->error());
+        return transfertexts::networkErrorText(m_reply->error(), m_address.host());
     return {};
 }
 
@@ -368,7 +368,7 @@ void DownloadJob::onError()
     if (m_outcome != Outcome::Running)
         return;
     const QString text = replyFailure();
-    fail(text.isEmpty() ? networkErrorText(m_reply->error()) : text);
+    fail(text.isEmpty() ? transfertexts::networkErrorText(m_reply->error(), m_address.host()) : text);
 }
 
 void DownloadJob::onFinished()
@@ -408,63 +408,6 @@ void DownloadJob::completeFile()
 QString DownloadJob::cannotWriteText() const
 {
     return tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
-}
-
-QString DownloadJob::statusText(int status) const
-{
-    // Qt's reason phrase is English (and the server's own choice); the user reads Polish.
-    QString meaning;
-    switch (status) {
-    case 204: case 205: meaning = tr("serwer nie przesłał pliku"); break;
-    case 206: meaning = tr("serwer przesłał tylko część pliku"); break;
-    case 300: case 301: case 302: case 303: case 307: case 308:
-        meaning = tr("serwer wskazał inny adres, a plik pobierany jest tylko z serwera dokumentów");
-        break;
-    case 304: meaning = tr("serwer nie przesłał pliku"); break;
-    case 400: meaning = tr("nieprawidłowe żądanie"); break;
-    case 401: case 407: meaning = tr("serwer wymaga logowania"); break;
-    case 403: meaning = tr("brak dostępu do pliku"); break;
-    case 404: meaning = tr("nie ma takiego pliku na serwerze"); break;
-    case 408: case 504: meaning = tr("serwer nie odpowiedział w czasie"); break;
-    case 410: meaning = tr("plik usunięto z serwera"); break;
-    case 429: meaning = tr("zbyt wiele żądań, spróbuj później"); break;
-    case 500: meaning = tr("wewnętrzny błąd serwera"); break;
-    case 502: case 503: meaning = tr("serwer jest chwilowo niedostępny"); break;
-    default: break;
-    }
-    if (meaning.isEmpty())
-        return tr("Błąd: serwer odpowiedział kodem %1, plik nie został pobrany.").arg(status);
-    return tr("Błąd: serwer odpowiedział kodem %1 (%2), plik nie został pobrany.").arg(status).arg(meaning);
-}
-
-QString DownloadJob::networkErrorText(QNetworkReply::NetworkError error) const
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyConnectionClosedError:
-        return tr("Błąd: nie można połączyć się z serwerem %1.").arg(m_address.host());
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ProtocolFailure:
-        return tr("Błąd: połączenie z serwerem zostało przerwane, plik nie został pobrany.");
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-    case QNetworkReply::AuthenticationRequiredError:
-        return tr("Błąd: serwer wymaga logowania, plik nie został pobrany.");
-    case QNetworkReply::SslHandshakeFailedError:
-        return tr("Błąd: nie można nawiązać bezpiecznego połączenia z serwerem %1.").arg(m_address.host());
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError:
-        return tr("Błąd: serwer wskazał inny adres, plik nie został pobrany.");
-    default:
-        return tr("Błąd połączenia z serwerem (kod błędu %1), plik nie został pobrany.").arg(int(error));
-    }
 }
 
 void DownloadJob::fail(const QString &text)

@@ -115,8 +115,6 @@ private:
     bool putPartialInPlace();
     void discard();
     void end(Outcome outcome);
-    QString networkErrorText(QNetworkReply::NetworkError error) const;
-    QString statusText(int status) const;
     QString cannotWriteText() const;
 
     QNetworkAccessManager *m_network = nullptr;
