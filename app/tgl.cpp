@@ -274,7 +274,7 @@ void Tgl::ensureContentPage(int index)
     case 5:
         // Downloads the web page starts go where the other downloads go, under "Internet".
         content = webPage = new WebPage(m_desktop, [this](std::unique_ptr<PageDownload> download) {
-            WebCopy1->downloadFromPage(std::move(download), appdir::join(m_appDir, QStringLiteral("\\Pobrane\\Internet\\")),
+            WebCopy1->downloadFromPage(std::move(download), documentopener::webDownloadsRoot(m_appDir) + QLatin1Char('/'),
                                        documentopener::documentsRoot(m_appDir));
         });
         break;
@@ -411,8 +411,8 @@ void Tgl::AdvToolBarButton12Click()
 void Tgl::AdvToolBarButton14Click()
 {
     ensureContentPage(6);
-    downloadsPage->showDownloadFolder();
-    showContentPage(6);
+    if (downloadsPage->showDownloadFolder())
+        showContentPage(6);
 }
 
 void Tgl::showDeclarationFamily(const QString &label)
@@ -453,10 +453,10 @@ void Tgl::AdvGlowButton53Click() { openWebLink(weblinks::Link::EAuctions); }
 void Tgl::AdvGlowButton54Click() { openWebLink(weblinks::Link::EBidding); }
 void Tgl::AdvGlowButton56Click() { openWebLink(weblinks::Link::ProcurementBulletin); }
 
-void Tgl::AdvGlowButton36Click() { tools::start(m_desktop, m_appDir, tools::Tool::Scheduler); }
-void Tgl::AdvGlowButton39Click() { tools::start(m_desktop, m_appDir, tools::Tool::CostEstimating); }
-void Tgl::AdvGlowButton48Click() { tools::start(m_desktop, m_appDir, tools::Tool::Calculations); }
-void Tgl::AdvGlowButton37Click() { tools::startTextEditor(m_desktop); }
+void Tgl::AdvGlowButton36Click() { tools::start(m_desktop, m_appDir, tools::Tool::Scheduler, this); }
+void Tgl::AdvGlowButton39Click() { tools::start(m_desktop, m_appDir, tools::Tool::CostEstimating, this); }
+void Tgl::AdvGlowButton48Click() { tools::start(m_desktop, m_appDir, tools::Tool::Calculations, this); }
+void Tgl::AdvGlowButton37Click() { tools::startTextEditor(m_desktop, this); }
 
 // ---- update -----------------------------------------------------------------
 

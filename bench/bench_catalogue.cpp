@@ -30,10 +30,10 @@ constexpr int rowCount = 100000;
 class NullDesktop : public Desktop
 {
 public:
-    void openFile(const QString &, QWidget *) override {}
-    void openFolder(const QString &) override {}
-    void openUrl(const QUrl &) override {}
-    void startProgram(const QString &) override {}
+    DesktopResult openFile(const QString &, QWidget *) override { return DesktopResult::done(); }
+    DesktopResult openFolder(const QString &) override { return DesktopResult::done(); }
+    DesktopResult openUrl(const QUrl &) override { return DesktopResult::done(); }
+    DesktopResult startProgram(const QString &) override { return DesktopResult::done(); }
 };
 
 QString topName(int t) { return QStringLiteral("Zamówienia %1").arg(t); }

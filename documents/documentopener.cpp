@@ -3,7 +3,7 @@
 #include "documents/pathsafety.h"
 #include "documents/webcopy.h"
 #include "platform/appdir.h"
-#include "platform/desktop.h"
+#include "platform/desktopreport.h"
 #include "platform/linkcheck.h"
 
 #include <QDir>
@@ -37,6 +37,16 @@ QString declarationsRoot(const QString &appDir)
     return appDir + QStringLiteral("/Pobrane/e-deklaracje");
 }
 
+QString webDownloadsFolderName()
+{
+    return QStringLiteral("Internet");
+}
+
+QString webDownloadsRoot(const QString &appDir)
+{
+    return documentsRoot(appDir) + QLatin1Char('/') + webDownloadsFolderName();
+}
+
 void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot, const QString &documentServer,
                  const QString &basePath, const QVariant &patch, const QVariant &nazwa, QWidget *owner)
 {
@@ -57,11 +67,11 @@ void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot, c
     // user's later edits of an opened copy) outside it.
     const QString guardedBase = QFileInfo(QDir::cleanPath(localRoot)).path(); // the root itself is guarded too
     if (linkcheck::passesThroughLink(guardedBase, localFile)) {
-        QMessageBox::critical(owner, QStringLiteral("Błąd"), pathsafety::unsafeRowText(folder, name));
+        QMessageBox::critical(owner, QStringLiteral("Błąd"), pathsafety::linkRefusal(localFile));
         return;
     }
     if (QFileInfo::exists(localFile)) {
-        desktop.openFile(localFile, owner);
+        desktopreport::openFile(desktop, localFile, owner, owner);
         return;
     }
     QUrl address(documentServer);

@@ -24,6 +24,11 @@ QString declarationsBasePath();
 QString documentsRoot(const QString &appDir);
 QString declarationsRoot(const QString &appDir);
 
+// Files a web page downloads lie directly in this folder of the download
+// folder: appDir + "/Pobrane/Internet".
+QString webDownloadsFolderName();
+QString webDownloadsRoot(const QString &appDir);
+
 // Opens localRoot/patch/nazwa through the desktop if it exists (the server is
 // not contacted); otherwise starts webCopy on
 // documentServer + basePath + patch (with '/') + nazwa into localRoot/patch.

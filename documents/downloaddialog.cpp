@@ -2,7 +2,7 @@
 
 #include "documents/downloadjob.h"
 #include "documents/transferanimation.h"
-#include "platform/desktop.h"
+#include "platform/desktopreport.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -176,6 +176,8 @@ void DownloadDialog::transferEnded()
     m_animation->stop();
     const DownloadJob::Outcome outcome = m_job->outcome();
     if (outcome == DownloadJob::Outcome::Completed) {
+        // A page's download may have moved on to a free numbered name.
+        m_fileLabel->setText(QStringLiteral("Plik : ") + m_job->fileName());
         showProgress();
         // Length unknown: the transfer is whole now, so the bar ends full.
         m_progressBar->setRange(0, 100);
@@ -213,16 +215,18 @@ void DownloadDialog::cancelOrCloseClick()
         closeByButton();
 }
 
+// A request the desktop refuses is reported and the dialog stays, so that the
+// other button can still be tried.
 void DownloadDialog::openFileClick()
 {
-    m_desktop.openFile(m_job->filePath(), nullptr);
-    closeByButton();
+    if (desktopreport::openFile(m_desktop, m_job->filePath(), nullptr, this))
+        closeByButton();
 }
 
 void DownloadDialog::openFolderClick()
 {
-    m_desktop.openFolder(m_job->targetFolder());
-    closeByButton();
+    if (desktopreport::openFolder(m_desktop, m_job->targetFolder(), this))
+        closeByButton();
 }
 
 void DownloadDialog::closeByButton()

@@ -2,6 +2,7 @@
 
 #include "documents/directhttpget.h"
 #include "documents/pathsafety.h"
+#include "documents/transfertexts.h"
 #include "platform/linkcheck.h"
 #include "platform/writeback.h"
 
@@ -14,8 +15,6 @@
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QSaveFile>
-
-#include <filesystem>
 
 namespace {
 
@@ -30,6 +29,32 @@ constexpr qint64 WritebackStep = 4 * 1024 * 1024;
 // What both routes send: our agent, and the body as stored.
 constexpr char UserAgent[] = "WebCopy";
 constexpr char BodyAsStored[] = "identity";
+
+// The only answer that delivers a document.
+constexpr int DocumentStatus = 200;
+
+bool taken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// `name` if no entry of that name is in `folder`, else the first free of
+// "name (2).ext", "name (3).ext", ...
+QString freeName(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (!taken(dir.filePath(name)))
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 2;; ++n) {
+        const QString numbered = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension);
+        if (!taken(dir.filePath(numbered)))
+            return numbered;
+    }
+}
 
 }
 
@@ -47,7 +72,9 @@ DownloadJob::DownloadJob(std::unique_ptr<PageDownload> download, const QString &
     : QObject(parent), m_page(std::move(download)), m_address(m_page->url()), m_targetFolder(targetFolder),
       m_guardedRoot(guardedRoot.isEmpty() ? targetFolder : guardedRoot)
 {
-    m_fileName = pathsafety::safeFileName(m_page->suggestedFileName(), QStringLiteral("plik"));
+    m_suggestedName = pathsafety::safeFileName(m_page->suggestedFileName(), QStringLiteral("plik"));
+    // Two portals may well offer the same "SIWZ.pdf": the later one is kept beside the earlier.
+    m_fileName = freeName(targetFolder, m_suggestedName);
 }
 
 DownloadJob::~DownloadJob()
@@ -83,6 +110,10 @@ qint64 DownloadJob::elapsedMs() const
 void DownloadJob::start()
 {
     m_clock.start();
+    m_sinceData.start();
+    m_stallTimer.setSingleShot(true);
+    connect(&m_stallTimer, &QTimer::timeout, this, &DownloadJob::checkStall);
+    m_stallTimer.start(m_stallLimit);
     if (!pathsafety::isSafeName(m_fileName)) {
         fail(tr("Błąd: adres %1 nie wskazuje prawidłowej nazwy pliku.").arg(m_address.toDisplayString()));
         return;
@@ -143,6 +174,7 @@ void DownloadJob::startDirect()
                                  this);
     connect(m_direct, &DirectHttpGet::headReceived, this, &DownloadJob::onDirectHead);
     connect(m_direct, &DirectHttpGet::progressed, this, [this] {
+        noteData(); // head bytes too
         if (m_outcome == Outcome::Running)
             emit progressed();
     });
@@ -154,9 +186,10 @@ void DownloadJob::onDirectHead()
 {
     if (m_outcome != Outcome::Running)
         return;
+    noteData();
     const int status = m_direct->status();
-    if (status < 200 || status >= 300) {
-        fail(statusText(status));
+    if (status != DocumentStatus) {
+        fail(transfertexts::statusText(status));
         return;
     }
     // A transfer coding other than chunked compresses the body on the way, as a content coding does.
@@ -174,7 +207,7 @@ void DownloadJob::onDirectFinished()
     if (m_outcome != Outcome::Running)
         return;
     if (m_direct->error() != QNetworkReply::NoError) {
-        fail(networkErrorText(m_direct->error()));
+        fail(transfertexts::networkErrorText(m_direct->error(), m_address.host()));
         return;
     }
     completeFile();
@@ -200,7 +233,10 @@ void DownloadJob::cancel()
 
 void DownloadJob::onMetaData()
 {
-    if (m_outcome != Outcome::Running || !successStatus())
+    if (m_outcome != Outcome::Running)
+        return;
+    noteData();
+    if (!successStatus())
         return;
     if (refusedAsEncoded(m_reply->rawHeader("Content-Encoding")))
         return;
@@ -213,8 +249,7 @@ bool DownloadJob::successStatus() const
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         return false;
-    const int code = status.toInt();
-    return code >= 200 && code < 300;
+    return status.toInt() == DocumentStatus;
 }
 
 bool DownloadJob::throughLink() const
@@ -234,6 +269,7 @@ void DownloadJob::onReadyRead()
 {
     if (m_outcome != Outcome::Running)
         return;
+    noteData();
     if (!successStatus()) {
         // An error page is not the document; drain it so the reply can end.
         m_reply->readAll();
@@ -268,6 +304,7 @@ bool DownloadJob::writeBody(const char *data, qint64 size)
         return false;
     }
     m_received += size;
+    noteData();
     if (m_received - m_writtenBack >= WritebackStep) {
         writeback::start(m_file->handle(), m_writtenBack, m_received - m_writtenBack);
         m_writtenBack = m_received;
@@ -318,9 +355,9 @@ QString DownloadJob::replyFailure() const
 {
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && !successStatus())
-        return statusText(status.toInt());
+        return transfertexts::statusText(status.toInt());
     if (m_reply->error() != QNetworkReply::NoError || !status.isValid())
-        return networkErrorText(m_reply->error());
+        return transfertexts::networkErrorText(m_reply->error(), m_address.host());
     return {};
 }
 
@@ -331,7 +368,7 @@ void DownloadJob::onError()
     if (m_outcome != Outcome::Running)
         return;
     const QString text = replyFailure();
-    fail(text.isEmpty() ? networkErrorText(m_reply->error()) : text);
+    fail(text.isEmpty() ? transfertexts::networkErrorText(m_reply->error(), m_address.host()) : text);
 }
 
 void DownloadJob::onFinished()
@@ -373,65 +410,31 @@ QString DownloadJob::cannotWriteText() const
     return tr("Błąd: nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(filePath()));
 }
 
-QString DownloadJob::statusText(int status) const
-{
-    // Qt's reason phrase is English (and the server's own choice); the user reads Polish.
-    QString meaning;
-    switch (status) {
-    case 300: case 301: case 302: case 303: case 307: case 308:
-        meaning = tr("serwer wskazał inny adres, a plik pobierany jest tylko z serwera dokumentów");
-        break;
-    case 304: meaning = tr("serwer nie przesłał pliku"); break;
-    case 400: meaning = tr("nieprawidłowe żądanie"); break;
-    case 401: case 407: meaning = tr("serwer wymaga logowania"); break;
-    case 403: meaning = tr("brak dostępu do pliku"); break;
-    case 404: meaning = tr("nie ma takiego pliku na serwerze"); break;
-    case 408: case 504: meaning = tr("serwer nie odpowiedział w czasie"); break;
-    case 410: meaning = tr("plik usunięto z serwera"); break;
-    case 429: meaning = tr("zbyt wiele żądań, spróbuj później"); break;
-    case 500: meaning = tr("wewnętrzny błąd serwera"); break;
-    case 502: case 503: meaning = tr("serwer jest chwilowo niedostępny"); break;
-    default: break;
-    }
-    if (meaning.isEmpty())
-        return tr("Błąd: serwer odpowiedział kodem %1, plik nie został pobrany.").arg(status);
-    return tr("Błąd: serwer odpowiedział kodem %1 (%2), plik nie został pobrany.").arg(status).arg(meaning);
-}
-
-QString DownloadJob::networkErrorText(QNetworkReply::NetworkError error) const
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyConnectionClosedError:
-        return tr("Błąd: nie można połączyć się z serwerem %1.").arg(m_address.host());
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ProtocolFailure:
-        return tr("Błąd: połączenie z serwerem zostało przerwane, plik nie został pobrany.");
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-    case QNetworkReply::AuthenticationRequiredError:
-        return tr("Błąd: serwer wymaga logowania, plik nie został pobrany.");
-    case QNetworkReply::SslHandshakeFailedError:
-        return tr("Błąd: nie można nawiązać bezpiecznego połączenia z serwerem %1.").arg(m_address.host());
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError:
-        return tr("Błąd: serwer wskazał inny adres, plik nie został pobrany.");
-    default:
-        return tr("Błąd połączenia z serwerem (kod błędu %1), plik nie został pobrany.").arg(int(error));
-    }
-}
-
 void DownloadJob::fail(const QString &text)
 {
     m_errorText = text;
     end(Outcome::Failed);
+}
+
+void DownloadJob::noteData()
+{
+    m_sinceData.restart();
+}
+
+void DownloadJob::checkStall()
+{
+    if (m_outcome != Outcome::Running)
+        return;
+    // The timer is not restarted for every read: it checks when it fires and
+    // waits again for whatever is left of the limit since the last data.
+    const qint64 silentMs = m_sinceData.elapsed();
+    if (silentMs < m_stallLimit.count()) {
+        m_stallTimer.start(int(m_stallLimit.count() - silentMs));
+        return;
+    }
+    const qint64 seconds = (m_stallLimit.count() + 999) / 1000;
+    fail(tr("Błąd: serwer przestał przesyłać dane (nic nie nadeszło przez %1 s), plik nie został pobrany.")
+             .arg(seconds));
 }
 
 void DownloadJob::startPage()
@@ -457,6 +460,8 @@ void DownloadJob::pageProgressed()
 {
     if (m_outcome != Outcome::Running)
         return;
+    if (m_page->receivedBytes() != m_received)
+        noteData();
     m_received = m_page->receivedBytes();
     m_total = m_page->totalBytes();
     emit progressed();
@@ -492,15 +497,28 @@ void DownloadJob::pageFinished(bool completed, PageDownload::Failure failure)
         fail(pathsafety::linkRefusal(filePath()));
         return;
     }
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(m_partial.toStdU16String()),
-                            std::filesystem::path(filePath().toStdU16String()), error);
-    if (error) {
+    if (!putPartialInPlace()) {
         fail(cannotWriteText());
         return;
     }
     m_partial.clear();
     end(Outcome::Completed);
+}
+
+bool DownloadJob::putPartialInPlace()
+{
+    // Never over an existing file: a name another download took meanwhile
+    // moves this one on to the next free number.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (QFile::rename(m_partial, filePath()))
+            return true;
+        if (!taken(filePath()) || !QFileInfo::exists(m_partial))
+            return false;
+        m_fileName = freeName(m_targetFolder, m_suggestedName);
+        if (linkcheck::passesThroughLink(m_guardedRoot, filePath()))
+            return false;
+    }
+    return false;
 }
 
 void DownloadJob::discard()
@@ -523,6 +541,7 @@ void DownloadJob::end(Outcome outcome)
 {
     m_elapsedAtEnd = elapsedMs();
     m_outcome = outcome;
+    m_stallTimer.stop();
     if (outcome != Outcome::Completed)
         discard();
     if (m_reply) {

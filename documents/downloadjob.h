@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
+
+#include <chrono>
 #include <memory>
 
 class DirectHttpGet;
@@ -24,9 +27,13 @@ class QSaveFile;
 // A plain http:// address with no proxy on the way is fetched over a
 // connection of the job's own, read and written in this thread; every other
 // address goes through the network manager. The rules are the same on both.
+// Only a 200 answer delivers a document (an empty body is an empty document);
+// every other status is a failure that writes nothing. A server that sends
+// nothing for the stall limit (60 s) ends the transfer as a failure.
 // A download a web page started is performed by the engine instead (in the
 // page's session) into a temporary file beside the target, under the safe
-// form of the name the server suggested; the same rules hold.
+// form of the name the server suggested, numbered ("SIWZ (2).pdf") when a
+// file of that name is already there; the same rules hold.
 class DownloadJob : public QObject
 {
     Q_OBJECT
@@ -36,6 +43,8 @@ public:
 
     // Large reads into one buffer kept for the whole transfer.
     static constexpr qint64 ReadSize = 256 * 1024;
+    // How long the server may send nothing before the transfer is given up.
+    static constexpr std::chrono::milliseconds DefaultStallLimit = std::chrono::seconds(60);
 
     // guardedRoot: no link may lie below it on the way to the file; empty
     // means the target folder (only the file itself is then checked).
@@ -47,6 +56,8 @@ public:
 
     // Before start(): false sends even plain http:// addresses through the network manager.
     void setDirectHttp(bool allowed) { m_directAllowed = allowed; }
+    // Before start().
+    void setStallLimit(std::chrono::milliseconds limit) { m_stallLimit = limit; }
     void start();
     // Stops after the read being written; the partial file is discarded.
     void cancel();
@@ -54,7 +65,9 @@ public:
     QUrl address() const { return m_address; }
     QString targetFolder() const { return m_targetFolder; }
     // The saved file's name: the part of the address after its last '/', or
-    // for a page's download the safe form of the server's suggestion.
+    // for a page's download the safe form of the server's suggestion, made
+    // free in the target folder (it may change once more as the file is put
+    // in place, if another download took it meanwhile).
     QString fileName() const { return m_fileName; }
     QString filePath() const;
 
@@ -96,10 +109,12 @@ private:
     bool openTarget();
     void writeAvailable();
     void fail(const QString &text);
+    // Data (or a head) arrived: the stall limit counts from here.
+    void noteData();
+    void checkStall();
+    bool putPartialInPlace();
     void discard();
     void end(Outcome outcome);
-    QString networkErrorText(QNetworkReply::NetworkError error) const;
-    QString statusText(int status) const;
     QString cannotWriteText() const;
 
     QNetworkAccessManager *m_network = nullptr;
@@ -108,6 +123,7 @@ private:
     QUrl m_address;
     QString m_targetFolder;
     QString m_fileName;
+    QString m_suggestedName; // a page download's name before numbering
     QString m_guardedRoot;
     QByteArray m_buffer;
     QPointer<QNetworkReply> m_reply;
@@ -116,6 +132,9 @@ private:
     std::unique_ptr<QSaveFile> m_file;
     QStringList m_createdFolders; // created by this job, removed again on failure
     QElapsedTimer m_clock;
+    QElapsedTimer m_sinceData;
+    QTimer m_stallTimer;
+    std::chrono::milliseconds m_stallLimit = DefaultStallLimit;
     qint64 m_elapsedAtEnd = 0;
     qint64 m_received = 0;
     qint64 m_writtenBack = 0; // the file's disk write has been started up to here

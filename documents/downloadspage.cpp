@@ -1,8 +1,10 @@
 #include "documents/downloadspage.h"
 
+#include "documents/documentopener.h"
 #include "documents/filetypeicons.h"
 #include "platform/appdir.h"
-#include "platform/desktop.h"
+#include "platform/desktopreport.h"
+#include "platform/filereason.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
@@ -161,13 +164,19 @@ void DownloadsPage::placeEmptyListNote()
     m_emptyNote->setGeometry(FileListBoxEx2->viewport()->rect());
 }
 
-void DownloadsPage::showDownloadFolder()
+bool DownloadsPage::showDownloadFolder()
 {
     const QString downloadFolder = appdir::join(m_appDir, QStringLiteral("\\Pobrane\\"));
     // On a fresh install nothing has been fetched yet; an empty folder beats an error box.
-    QDir().mkpath(downloadFolder);
+    if (!QDir().mkpath(downloadFolder)) {
+        QMessageBox::critical(window(), QStringLiteral("Błąd"),
+                              QStringLiteral("Nie można utworzyć folderu %1: %2.")
+                                  .arg(QDir::toNativeSeparators(downloadFolder), filereason::whyNoFolder(downloadFolder)));
+        return false;
+    }
     listFolder(downloadFolder);
     Button5->click();
+    return true;
 }
 
 void DownloadsPage::Button5Click()
@@ -175,6 +184,9 @@ void DownloadsPage::Button5Click()
     BusyTree busy(TreeView1);
     TreeView1->clear();
     GetDirectories2(TreeView1, appdir::join(m_appDir, QStringLiteral("\\Pobrane")), nullptr, true);
+    const auto web = TreeView1->findItems(documentopener::webDownloadsFolderName(), Qt::MatchExactly);
+    for (QTreeWidgetItem *node : web)
+        node->setToolTip(0, QStringLiteral("Pliki pobrane ze stron internetowych"));
 }
 
 void DownloadsPage::GetDirectories2(QTreeWidget *tree, const QString &Directory, QTreeWidgetItem *Item,
@@ -209,7 +221,11 @@ void DownloadsPage::GetDirectories2(QTreeWidget *tree, const QString &Directory,
 void DownloadsPage::TreeView1Click()
 {
     const QTreeWidgetItem *node = TreeView1->currentItem();
-    if (!node || !node->isSelected() || !node->parent())
+    if (!node || !node->isSelected())
+        return;
+    // Top-level folders are not listed, save the one whose files a web page
+    // downloaded: those lie in it directly, and would otherwise show nowhere.
+    if (!node->parent() && node->text(0) != documentopener::webDownloadsFolderName())
         return;
     QString path = node->text(0);
     for (const QTreeWidgetItem *up = node->parent(); up; up = up->parent())
@@ -226,7 +242,7 @@ void DownloadsPage::FileListBoxEx2DblClick()
     for (int i = 0; i < FileListBoxEx2->count(); ++i) {
         const QListWidgetItem *item = FileListBoxEx2->item(i);
         if (item->isSelected())
-            m_desktop.openFile(folder.filePath(item->text()), window());
+            desktopreport::openFile(m_desktop, folder.filePath(item->text()), window(), window());
     }
 }
 

@@ -18,7 +18,9 @@ public:
     DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *parent = nullptr);
 
     // "Moje dokumenty": list the download folder itself and rebuild the tree.
-    void showDownloadFolder();
+    // A download folder that cannot be created is reported and nothing else
+    // is done; false then.
+    bool showDownloadFolder();
 
     // Adds the folders below Directory to tree, under Item (top level when null),
     // depth-first. Folders whose names begin with "." and hidden or system

@@ -1,7 +1,7 @@
 #include "documents/tinstr.h"
 
 #include "buildsettings.h"
-#include "platform/desktop.h"
+#include "platform/desktopreport.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -251,5 +251,5 @@ void Tinstr::openLink(const QUrl &url)
 {
     const QString address = url.toString();
     if (address.contains(QLatin1String("://")) || address.contains(QLatin1String("mailto:")))
-        m_desktop.openUrl(url);
+        desktopreport::openUrl(m_desktop, url, this);
 }

@@ -49,6 +49,7 @@ void WebCopy::download(const QUrl &address, const QString &targetFolder, const Q
 
     auto *job = new DownloadJob(*m_network, address, targetFolder, guardedRoot);
     job->setDirectHttp(m_directHttp);
+    job->setStallLimit(m_stallLimit);
     open(job);
 }
 
@@ -57,7 +58,9 @@ void WebCopy::downloadFromPage(std::unique_ptr<PageDownload> download, const QSt
 {
     m_requests.clear();
     m_requests.append({download->url(), targetFolder});
-    open(new DownloadJob(std::move(download), targetFolder, guardedRoot));
+    auto *job = new DownloadJob(std::move(download), targetFolder, guardedRoot);
+    job->setStallLimit(m_stallLimit);
+    open(job);
 }
 
 void WebCopy::open(DownloadJob *job)

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "documents/downloadjob.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 
 class Desktop;
 class PageDownload;
 class DownloadDialog;
-class DownloadJob;
 class QNetworkAccessManager;
 class QWidget;
 
@@ -48,6 +50,9 @@ public:
     // connection of our own unless this is turned off (on by default); a
     // download already running keeps its route.
     void setDirectHttp(bool allowed) { m_directHttp = allowed; }
+    // How long a server may send nothing before its transfer fails (60 s by
+    // default); for downloads started after this.
+    void setStallLimit(std::chrono::milliseconds limit) { m_stallLimit = limit; }
 
     // Cancels every running transfer (nothing partial stays) and closes every dialog.
     void cancelAll();
@@ -72,4 +77,5 @@ private:
     QList<QPointer<DownloadDialog>> m_dialogs;
     QPointer<QWidget> m_window;
     bool m_directHttp = true;
+    std::chrono::milliseconds m_stallLimit = DownloadJob::DefaultStallLimit;
 };

@@ -2,7 +2,7 @@
 
 #include "extras/texteditor.h"
 #include "platform/appdir.h"
-#include "platform/desktop.h"
+#include "platform/desktopreport.h"
 
 namespace tools {
 
@@ -20,14 +20,14 @@ QString programFile(Tool tool)
 
 }
 
-void start(Desktop &desktop, const QString &appDir, Tool tool)
+void start(Desktop &desktop, const QString &appDir, Tool tool, QWidget *parent)
 {
-    desktop.startProgram(appdir::join(appDir, programFile(tool)));
+    desktopreport::startProgram(desktop, appdir::join(appDir, programFile(tool)), parent);
 }
 
-void startTextEditor(Desktop &desktop)
+void startTextEditor(Desktop &desktop, QWidget *parent)
 {
-    desktop.startProgram(texteditor::locate());
+    desktopreport::startProgram(desktop, texteditor::locate(), parent);
 }
 
 }

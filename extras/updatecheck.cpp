@@ -69,5 +69,6 @@ void UpdateCheck::run(const QString &soft)
     QDir::setCurrent(m_appDir);
     m_wizard->exec();
     // Found in the current directory, which is now the application directory.
-    m_desktop.startProgram(QStringLiteral("Didozuroruri.exe"));
+    // The program ends after this whatever the desktop answers.
+    static_cast<void>(m_desktop.startProgram(QStringLiteral("Didozuroruri.exe")));
 }

@@ -2,7 +2,7 @@
 
 #include "extras/webmoduleloader.h"
 #include "extras/webviewmodule.h"
-#include "platform/desktop.h"
+#include "platform/desktopreport.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -112,7 +112,7 @@ void WebPage::showAddress(const QUrl &address)
 void WebPage::openInBrowser()
 {
     if (m_shown.isValid())
-        m_desktop.openUrl(m_shown);
+        desktopreport::openUrl(m_desktop, m_shown, this);
 }
 
 void WebPage::moduleReady(WebViewModule *module)

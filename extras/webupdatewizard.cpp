@@ -1,6 +1,7 @@
 #include "extras/webupdatewizard.h"
 
-#include "platform/desktop.h"
+#include "platform/desktopreport.h"
+#include "platform/filereason.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -190,14 +191,26 @@ void WebUpdateWizard::addTextPopup(QPlainTextEdit *edit, const QString &popupTex
         QAction *view = menu.addAction(popupText);
         if (menu.exec(edit->mapToGlobal(at)) != view)
             return;
-        // Handed to the desktop as a text file, which opens in its text editor.
-        QFile file(QDir(QDir::tempPath()).filePath(fileName));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(edit->toPlainText().toUtf8());
-            file.close();
-            m_desktop.openFile(file.fileName(), this);
-        }
+        viewInNotepad(edit->toPlainText(), fileName);
     });
+}
+
+// Handed to the desktop as a text file, which opens in its text editor.
+void WebUpdateWizard::viewInNotepad(const QString &text, const QString &fileName)
+{
+    const QString path = QDir(QDir::tempPath()).filePath(fileName);
+    const QByteArray bytes = text.toUtf8();
+    QFile file(path);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    file.close(); // flushes: a write the disk refuses shows only now
+    written = written && file.error() == QFileDevice::NoError;
+    if (!written) {
+        QMessageBox::critical(this, QStringLiteral("Błąd"),
+                              QStringLiteral("Nie można zapisać pliku %1: %2.")
+                                  .arg(QDir::toNativeSeparators(path), filereason::whyNotWritten(path)));
+        return;
+    }
+    desktopreport::openFile(m_desktop, path, this, this);
 }
 
 void WebUpdateWizard::showEvent(QShowEvent *event)

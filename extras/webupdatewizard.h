@@ -44,6 +44,7 @@ private:
     QWidget *addPage(const QString &name, const QString &heading, QLabel **headingLabel);
     QPushButton *makeButton(const QString &name, const QString &text);
     void addTextPopup(QPlainTextEdit *edit, const QString &popupText, const QString &fileName);
+    void viewInNotepad(const QString &text, const QString &fileName);
     void goTo(QWidget *page, QAbstractButton *autoButton);
     void scheduleAutoPress(QAbstractButton *button);
     void showMessage(const QString &text, const QString &detail = QString());

@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-// Records every request to the desktop instead of carrying it out.
+// Records every request to the desktop instead of carrying it out. After
+// failWith() every request is still recorded but refused with that reason.
 class RecordingDesktop : public Desktop
 {
 public:
@@ -14,10 +15,13 @@ public:
         QString target;
     };
 
-    void openFile(const QString &path, QWidget *) override { requests.append({QStringLiteral("file"), path}); }
-    void openFolder(const QString &path) override { requests.append({QStringLiteral("folder"), path}); }
-    void openUrl(const QUrl &url) override { requests.append({QStringLiteral("url"), url.toString()}); }
-    void startProgram(const QString &path) override { requests.append({QStringLiteral("program"), path}); }
+    DesktopResult openFile(const QString &path, QWidget *) override { return record(QStringLiteral("file"), path); }
+    DesktopResult openFolder(const QString &path) override { return record(QStringLiteral("folder"), path); }
+    DesktopResult openUrl(const QUrl &url) override { return record(QStringLiteral("url"), url.toString()); }
+    DesktopResult startProgram(const QString &path) override { return record(QStringLiteral("program"), path); }
+
+    // An empty reason makes requests succeed again.
+    void failWith(const QString &reason) { m_failure = reason; }
 
     QStringList targets(const QString &kind) const
     {
@@ -29,4 +33,13 @@ public:
     }
 
     QList<Request> requests;
+
+private:
+    DesktopResult record(const QString &kind, const QString &target)
+    {
+        requests.append({kind, target});
+        return m_failure.isEmpty() ? DesktopResult::done() : DesktopResult::failed(m_failure);
+    }
+
+    QString m_failure;
 };

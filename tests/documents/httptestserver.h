@@ -63,8 +63,12 @@ public:
     }
 
     // Answers with exactly these bytes, written one piece at a time with a
-    // pause between (so that they arrive in separate reads), then closes.
-    void answerRaw(const QByteArray &encodedPath, const QList<QByteArray> &pieces) { m_raw.insert(encodedPath, pieces); }
+    // pause between (so that they arrive in separate reads), then closes, or
+    // with keepOpen stays silent until release().
+    void answerRaw(const QByteArray &encodedPath, const QList<QByteArray> &pieces, bool keepOpen = false)
+    {
+        m_raw.insert(encodedPath, {pieces, keepOpen});
+    }
 
     // Sends the rest of every held body.
     void release()
@@ -110,7 +114,8 @@ private:
             requests.append(request);
             buffer->clear();
             if (m_raw.contains(request.path)) {
-                sendPieces(socket, m_raw.value(request.path));
+                const auto &[pieces, keepOpen] = m_raw[request.path];
+                sendPieces(socket, pieces, keepOpen);
                 return;
             }
             Answer answer = m_answers.value(request.path, Answer{404, "brak", true, -1, -1});
@@ -149,15 +154,18 @@ private:
         socket->disconnectFromHost(); // after the pending bytes are written
     }
 
-    static void sendPieces(QTcpSocket *socket, QList<QByteArray> pieces)
+    void sendPieces(QTcpSocket *socket, QList<QByteArray> pieces, bool keepOpen)
     {
         if (pieces.isEmpty()) {
-            socket->disconnectFromHost();
+            if (keepOpen)
+                m_held.append({socket, QByteArray()});
+            else
+                socket->disconnectFromHost();
             return;
         }
         socket->write(pieces.takeFirst());
         socket->flush();
-        QTimer::singleShot(30, socket, [socket, pieces] { sendPieces(socket, pieces); });
+        QTimer::singleShot(30, socket, [this, socket, pieces, keepOpen] { sendPieces(socket, pieces, keepOpen); });
     }
 
     // The reason phrases real servers send, in English.
@@ -175,7 +183,7 @@ private:
     QTcpServer m_server;
     QHash<QByteArray, Answer> m_answers;
     QHash<QByteArray, QByteArray> m_locations;
-    QHash<QByteArray, QList<QByteArray>> m_raw;
+    QHash<QByteArray, std::pair<QList<QByteArray>, bool>> m_raw;
     QHash<QByteArray, std::pair<QByteArray, bool>> m_compressed;
     QList<Held> m_held;
 };

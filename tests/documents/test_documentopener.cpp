@@ -1,4 +1,5 @@
 #include "documents/documentopener.h"
+#include "documents/pathsafety.h"
 #include "documents/downloaddialog.h"
 #include "documents/downloadjob.h"
 #include "documents/webcopy.h"
@@ -38,6 +39,7 @@ private slots:
     void unsafeRowFetchesNothing();
     void plantedLinkWritesNothing_data();
     void plantedLinkWritesNothing();
+    void refusedOpenOfLocalCopyIsReported();
 
 private:
     bool downloadAndWait(const QString &root, const QString &base, const QVariant &patch, const QVariant &nazwa);
@@ -210,12 +212,36 @@ void TestDocumentOpener::plantedLinkWritesNothing()
                                 patch, QStringLiteral("b.pdf"), nullptr);
     QTRY_VERIFY(!shown.isEmpty());
 
-    QVERIFY2(shown.startsWith(QStringLiteral("Nieprawidłowa nazwa lub ścieżka dokumentu w katalogu:")), qPrintable(shown));
+    // Said for what it is: a link on the way, not a bad row of the catalogue.
+    const QString localFile = root + QLatin1Char('/') + patch.toString().replace(QLatin1Char('\\'), QLatin1Char('/')) + "b.pdf";
+    QCOMPARE(shown, pathsafety::linkRefusal(localFile));
     QVERIFY(m_webCopy->dialogs().isEmpty());
     QVERIFY(m_desktop->requests.isEmpty());
     QTest::qWait(50);
     QVERIFY(m_server->requests.isEmpty());
     QVERIFY(QDir(outside).isEmpty());
+}
+
+void TestDocumentOpener::refusedOpenOfLocalCopyIsReported()
+{
+    const QString root = m_dir->filePath(QStringLiteral("Pobrane"));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/Umowy")));
+    QFile local(root + QStringLiteral("/Umowy/umowa.odt"));
+    QVERIFY(local.open(QIODevice::WriteOnly));
+    local.close();
+    m_desktop->failWith(QStringLiteral("żaden program nie jest skojarzony z plikami tego typu"));
+    QWidget window;
+
+    QString shown;
+    testutil::acceptNextMessageBox(&shown);
+    documentopener::openOrFetch(*m_desktop, *m_webCopy, root, m_server->address(), QStringLiteral("/dedoradiz/"),
+                                QStringLiteral("Umowy\\"), QStringLiteral("umowa.odt"), &window);
+
+    QCOMPARE(m_desktop->targets(QStringLiteral("file")), QStringList{local.fileName()});
+    QCOMPARE(shown, QStringLiteral("Nie można otworzyć pliku %1: żaden program nie jest skojarzony z plikami tego typu.")
+                        .arg(QDir::toNativeSeparators(local.fileName())));
+    // The local copy is what the user has; it is not fetched again.
+    QVERIFY(m_webCopy->dialogs().isEmpty());
 }
 
 QTEST_MAIN(TestDocumentOpener)

@@ -2,6 +2,7 @@
 #include "documents/filetypeicons.h"
 
 #include "tests/common/recordingdesktop.h"
+#include "tests/common/testutil.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -203,6 +204,54 @@ private slots:
         list->clearSelection();
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(300, list->viewport()->height() - 5));
         QVERIFY(desktop->requests.isEmpty());
+    }
+
+    void webPageDownloadsAreListedFromTheirTopLevelFolder()
+    {
+        makeFile(QStringLiteral("Internet/SIWZ.pdf"));
+        makeFile(QStringLiteral("Internet/SIWZ (2).pdf"));
+        page->showDownloadFolder();
+        clickNode(QStringLiteral("Internet"));
+        QCOMPARE(page->ss(), QStringLiteral("Internet"));
+        QCOMPARE(listed(list), (QStringList{"SIWZ (2).pdf", "SIWZ.pdf"}));
+        QVERIFY(!findNode(tree, QStringLiteral("Internet"))->toolTip(0).isEmpty());
+
+        // The catalogue's own top-level folders still leave the list as it was.
+        clickNode(QStringLiteral("b"));
+        QCOMPARE(listed(list), (QStringList{"SIWZ (2).pdf", "SIWZ.pdf"}));
+    }
+
+    void refusedOpenIsReported()
+    {
+        page->showDownloadFolder();
+        clickNode(QStringLiteral("a1"));
+        desktop->failWith(QStringLiteral("nie znaleziono pliku"));
+        list->setCurrentRow(2);
+        QString shown;
+        testutil::acceptNextMessageBox(&shown);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+        QCOMPARE(shown, QStringLiteral("Nie można otworzyć pliku %1: nie znaleziono pliku.")
+                            .arg(QDir::toNativeSeparators(QDir::cleanPath(downloads("a/a1/c.pdf")))));
+    }
+
+    void downloadFolderThatCannotBeMadeIsReported()
+    {
+        page->showDownloadFolder();
+        clickNode(QStringLiteral("a1"));
+        QVERIFY(QDir(downloads()).removeRecursively());
+        QFile blocker(appDir->path() + QStringLiteral("/Pobrane"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        QString shown;
+        testutil::acceptNextMessageBox(&shown);
+        QVERIFY(!page->showDownloadFolder());
+        QCOMPARE(shown, QStringLiteral("Nie można utworzyć folderu %1: w miejscu folderu %2 jest plik.")
+                            .arg(QDir::toNativeSeparators(downloads()),
+                                 QDir::toNativeSeparators(appDir->path() + QStringLiteral("/Pobrane"))));
+        // Nothing else is done: the tree and the list stay as they were.
+        QVERIFY(findNode(tree, QStringLiteral("a1")));
+        QCOMPARE(listed(list), (QStringList{"A.doc", "b.TXT", "c.pdf"}));
     }
 
     void missingDownloadFolderIsCreated()

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -189,6 +190,30 @@ private slots:
         QCOMPARE(desktop.targets(QStringLiteral("url")), opens ? QStringList{href} : QStringList{});
         QVERIFY(d.isVisible());
         QVERIFY(desktop.targets(QStringLiteral("file")).isEmpty());
+    }
+
+    void refusedLinkIsReportedAndDialogStays()
+    {
+        RecordingDesktop desktop;
+        desktop.failWith(QStringLiteral("system nie przyjął żądania"));
+        Tinstr d(desktop);
+        d.show();
+        auto *panel = d.findChild<QTextBrowser *>(QStringLiteral("HTMLaplik"));
+        QVERIFY(panel);
+        QString shown;
+        QWidget *boxParent = nullptr;
+        testutil::onNextModal([&shown, &boxParent](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            shown = box->text();
+            boxParent = box->parentWidget();
+            box->accept();
+        });
+        emit panel->anchorClicked(QUrl(QStringLiteral("https://www.example.pl/instrukcja.pdf")));
+        QCOMPARE(shown, QStringLiteral("Nie można otworzyć adresu https://www.example.pl/instrukcja.pdf: "
+                                       "system nie przyjął żądania."));
+        QCOMPARE(boxParent, &d);
+        QVERIFY(d.isVisible());
     }
 
     void panelLinks_data()

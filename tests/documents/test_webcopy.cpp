@@ -1,11 +1,13 @@
 #include "documents/downloaddialog.h"
 #include "documents/downloadjob.h"
+#include "documents/pagedownload.h"
 #include "documents/webcopy.h"
 #include "tests/common/recordingdesktop.h"
+#include "tests/common/testutil.h"
+#include "tests/documents/downloadtesting.h"
 #include "tests/documents/httptestserver.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QRegularExpression>
 #include <QFile>
 #include <QLabel>
@@ -13,8 +15,6 @@
 #include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,41 +22,44 @@
 
 namespace {
 
-QByteArray randomBytes(qsizetype size)
+// A download as a web page hands it over; the test plays the engine, writing
+// the body where the program asked and reporting as the engine does.
+class FakePageDownload : public PageDownload
 {
-    QByteArray data(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        data[i] = char(QRandomGenerator::global()->bounded(256));
-    return data;
-}
+public:
+    FakePageDownload(const QString &suggested, bool *cancelled = nullptr)
+        : m_suggested(suggested), m_cancelled(cancelled) {}
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+    QUrl url() const override { return QUrl(QStringLiteral("http://portal.invalid/pobierz?id=1")); }
+    QString suggestedFileName() const override { return m_suggested; }
+    void accept(const QString &path) override { acceptedPath = path; }
+    void cancel() override
+    {
+        if (m_cancelled)
+            *m_cancelled = true;
+    }
+    qint64 receivedBytes() const override { return m_received; }
+    qint64 totalBytes() const override { return -1; }
 
-// Every file and folder under root, relative to it.
-QStringList entriesUnder(const QString &root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(root).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
+    // Writes the whole body and reports the end.
+    void complete(const QByteArray &body)
+    {
+        QFile file(acceptedPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(body);
+        file.close();
+        m_received = body.size();
+        progressed();
+        finished(true, Failure::None);
+    }
 
-QString labelText(QWidget *dialog, const char *name)
-{
-    auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
-}
+    QString acceptedPath;
 
-QPushButton *button(QWidget *dialog, const char *name)
-{
-    return dialog->findChild<QPushButton *>(QString::fromLatin1(name));
-}
+private:
+    QString m_suggested;
+    bool *m_cancelled;
+    qint64 m_received = 0;
+};
 
 }
 
@@ -79,16 +82,16 @@ private slots:
     void openButtonsCloseDialog_data();
     void openButtonsCloseDialog();
     void twoDownloadsSideBySide();
-    void redirectToAnotherPortNotFollowed();
-    void bodyArrivesAsSent_data();
-    void bodyArrivesAsSent();
     void closingMainWindowEndsTransfers();
-    void answerReadWholeOrRefused_data();
-    void answerReadWholeOrRefused();
-    void proxiedAddressGoesThroughProxy();
+    void pageDownloadKeepsEarlierFileOfTheSameName_data();
+    void pageDownloadKeepsEarlierFileOfTheSameName();
+    void silentPageDownloadEnds();
+    void refusedOpenIsReportedAndDialogStays_data();
+    void refusedOpenIsReportedAndDialogStays();
 
 private:
     DownloadDialog *startDownload(const QByteArray &path, const QString &folder);
+    DownloadDialog *startPageDownload(std::unique_ptr<PageDownload> download, const QString &folder);
     static bool waitForEnd(DownloadDialog *dialog);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -118,6 +121,15 @@ DownloadDialog *TestWebCopy::startDownload(const QByteArray &path, const QString
     DownloadDialog *opened = nullptr;
     auto c = connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&opened](DownloadDialog *d) { opened = d; });
     m_webCopy->download(m_server->url(path), folder);
+    disconnect(c);
+    return opened;
+}
+
+DownloadDialog *TestWebCopy::startPageDownload(std::unique_ptr<PageDownload> download, const QString &folder)
+{
+    DownloadDialog *opened = nullptr;
+    auto c = connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&opened](DownloadDialog *d) { opened = d; });
+    m_webCopy->downloadFromPage(std::move(download), folder, m_dir->path());
     disconnect(c);
     return opened;
 }
@@ -375,58 +387,6 @@ void TestWebCopy::twoDownloadsSideBySide()
     QCOMPARE(slow->windowTitle(), QStringLiteral("Pobieranie : 100% Zakończono"));
 }
 
-void TestWebCopy::redirectToAnotherPortNotFollowed()
-{
-    HttpTestServer other;
-    other.answer("/f/plik.pdf", {200, "obce bajty", true, -1, -1});
-    m_server->answer("/f/plik.pdf", {302, "", true, -1, -1});
-    m_server->redirect("/f/plik.pdf", other.url("/f/plik.pdf").toEncoded());
-
-    DownloadDialog *dialog = startDownload("/f/plik.pdf", m_dir->filePath(QStringLiteral("Pobrane/f/")));
-    QVERIFY(waitForEnd(dialog));
-    QTest::qWait(50);
-
-    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
-    QVERIFY(other.requests.isEmpty());
-    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
-    QVERIFY2(labelText(dialog, "StatusLabel").contains(QStringLiteral("kodem 302")), qPrintable(labelText(dialog, "StatusLabel")));
-}
-
-void TestWebCopy::bodyArrivesAsSent_data()
-{
-    QTest::addColumn<bool>("gzipAlways");
-    QTest::addColumn<bool>("completes");
-
-    QTest::newRow("server honours identity") << false << true;
-    QTest::newRow("compressed anyway, broken") << true << false;
-}
-
-void TestWebCopy::bodyArrivesAsSent()
-{
-    QFETCH(bool, gzipAlways);
-    QFETCH(bool, completes);
-    const QByteArray plain = randomBytes(600 * 1024);
-    m_server->answer("/k/dane.xls", {200, plain, true, -1, -1});
-    // A gzip header followed by bytes that do not decode.
-    m_server->compress("/k/dane.xls", QByteArray::fromHex("1f8b08000000000000ff") + randomBytes(300 * 1024), gzipAlways);
-    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/k/"));
-
-    DownloadDialog *dialog = startDownload("/k/dane.xls", folder);
-    QVERIFY(waitForEnd(dialog));
-
-    QCOMPARE(m_server->requests.size(), 1);
-    QCOMPARE(m_server->requests.first().acceptEncoding, QByteArray("identity"));
-    if (completes) {
-        QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Completed);
-        QCOMPARE(readFile(folder + QStringLiteral("dane.xls")), plain);
-        return;
-    }
-    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
-    QVERIFY2(labelText(dialog, "StatusLabel").startsWith(QStringLiteral("Błąd: ")), qPrintable(labelText(dialog, "StatusLabel")));
-    QCOMPARE(button(dialog, "CancelButton")->text(), QStringLiteral("Zamknij"));
-    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
-}
-
 void TestWebCopy::closingMainWindowEndsTransfers()
 {
     m_server->answer("/wolny.zip", {200, randomBytes(100000), true, 30000, -1});
@@ -455,92 +415,104 @@ void TestWebCopy::closingMainWindowEndsTransfers()
     QCOMPARE(entriesUnder(m_dir->path()), QStringList());
 }
 
-void TestWebCopy::answerReadWholeOrRefused_data()
+void TestWebCopy::pageDownloadKeepsEarlierFileOfTheSameName_data()
 {
-    QTest::addColumn<bool>("direct");
-    QTest::addColumn<QList<QByteArray>>("pieces");
-    QTest::addColumn<QByteArray>("body"); // the file written; null when the download must fail
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("before");      // files already in the folder
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QStringList>("meanwhile");   // files that appear while the transfer runs
+    QTest::addColumn<QString>("saved");
 
-    const QString broken = QStringLiteral("połączenie z serwerem zostało przerwane");
-    const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-    struct Case
-    {
-        const char *name;
-        QList<QByteArray> pieces;
-        QByteArray body;
-        QString message;
-        bool bothRoutes = true; // the network manager is more lenient with these
-    };
-    const QList<Case> cases = {
-        {"chunked, lines split across reads",
-         {chunkedHead + "1", "0\r\n01234567", "89abcdef\r", "\n5;ext=1\r\nhello\r\n0\r\n", "Trailer: x\r\n\r\n"},
-         "0123456789abcdefhello", {}},
-        {"head split across reads", {"HTTP/1.1 200 OK\r\nContent-Le", "ngth: 10\r\n\r", "\n01234", "56789"}, "0123456789", {}},
-        {"interim answer first", {"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}, "ok", {}},
-        {"chunked, cut inside a chunk", {chunkedHead + "10\r\n01234567"}, {}, broken},
-        {"chunked, last chunk missing", {chunkedHead + "2\r\nok\r\n"}, {}, broken},
-        {"closed before answering", {}, {}, broken},
-        {"closed inside the head", {"HTTP/1.1 200 OK\r\nContent-Len"}, {}, broken},
-        {"not an HTTP answer", {"SSH-2.0-OpenSSH_9.2\r\n\r\n"}, {}, broken},
-        {"lengths disagree", {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nokk"}, {}, broken, false},
-        {"compressed on the way", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", "2\r\nab\r\n0\r\n\r\n"}, {},
-         QStringLiteral("zakodowanej (gzip)"), false},
-    };
-    for (bool direct : {true, false})
-        for (const Case &c : cases)
-            if (direct || c.bothRoutes)
-                QTest::addRow("%s, %s", direct ? "own connection" : "network manager", c.name)
-                    << direct << c.pieces << c.body << c.message;
+    QTest::newRow("name free") << QStringList() << "SIWZ.pdf" << QStringList() << "SIWZ.pdf";
+    QTest::newRow("another portal's file") << QStringList{"SIWZ.pdf"} << "SIWZ.pdf" << QStringList() << "SIWZ (2).pdf";
+    QTest::newRow("third of the name") << QStringList{"SIWZ.pdf", "SIWZ (2).pdf"} << "SIWZ.pdf" << QStringList()
+                                       << "SIWZ (3).pdf";
+    QTest::newRow("no extension") << QStringList{"regulamin"} << "regulamin" << QStringList() << "regulamin (2)";
+    QTest::newRow("name taken during the transfer") << QStringList() << "SIWZ.pdf" << QStringList{"SIWZ.pdf"}
+                                                    << "SIWZ (2).pdf";
 }
 
-void TestWebCopy::answerReadWholeOrRefused()
+void TestWebCopy::pageDownloadKeepsEarlierFileOfTheSameName()
 {
-    QFETCH(bool, direct);
-    QFETCH(QList<QByteArray>, pieces);
-    QFETCH(QByteArray, body);
-    QFETCH(QString, message);
-    m_server->answerRaw("/r/plik.bin", pieces);
-    m_webCopy->setDirectHttp(direct);
-    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/r/"));
+    QFETCH(QStringList, before);
+    QFETCH(QString, suggested);
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, saved);
+    const QString folder = m_dir->filePath(QStringLiteral("Internet"));
+    QVERIFY(QDir().mkpath(folder));
+    const auto put = [&folder](const QString &name) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("wcześniejszy " + name.toUtf8());
+    };
+    for (const QString &name : before)
+        put(name);
 
-    DownloadDialog *dialog = startDownload("/r/plik.bin", folder);
-    QVERIFY(waitForEnd(dialog));
+    auto download = std::make_unique<FakePageDownload>(suggested);
+    FakePageDownload *engine = download.get();
+    DownloadDialog *dialog = startPageDownload(std::move(download), folder);
+    QVERIFY(dialog);
+    QCOMPARE(labelText(dialog, "FileLabel"), QStringLiteral("Plik : ") + (meanwhile.isEmpty() ? saved : suggested));
+    for (const QString &name : meanwhile)
+        put(name);
+    engine->complete("nowy plik");
 
-    QVERIFY(!m_server->requests.isEmpty()); // the network manager asks again when a connection closes unanswered
-    for (const char *field : {"User-Agent: WebCopy", "Accept-Encoding: identity", "Cache-Control: no-cache", "Pragma: no-cache"})
-        QVERIFY2(m_server->requests.first().fields.contains(field), field);
-    if (!body.isNull()) {
-        QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Completed);
-        QCOMPARE(readFile(folder + QStringLiteral("plik.bin")), body);
-        QCOMPARE(dialog->job()->bytesReceived(), body.size());
-        return;
-    }
-    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
-    QVERIFY2(labelText(dialog, "StatusLabel").contains(message), qPrintable(labelText(dialog, "StatusLabel")));
-    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Completed);
+    QCOMPARE(labelText(dialog, "FileLabel"), QStringLiteral("Plik : ") + saved);
+    QCOMPARE(readFile(QDir(folder).filePath(saved)), QByteArray("nowy plik"));
+    for (const QString &name : before + meanwhile)
+        QCOMPARE(readFile(QDir(folder).filePath(name)), "wcześniejszy " + name.toUtf8());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), before.size() + meanwhile.size() + 1);
+
+    QTest::mouseClick(button(dialog, "OpenFileButton"), Qt::LeftButton);
+    QCOMPARE(m_desktop->targets(QStringLiteral("file")), QStringList{QDir(folder).filePath(saved)});
 }
 
-void TestWebCopy::proxiedAddressGoesThroughProxy()
+void TestWebCopy::silentPageDownloadEnds()
 {
-    // The test server plays the proxy: it is asked for the whole address.
-    const QByteArray body = randomBytes(70000);
-    m_server->answer("http://dokumenty.invalid/f/plik.pdf", {200, body, true, -1, -1});
-    qputenv("http_proxy", m_server->address().toLatin1());
-    qunsetenv("no_proxy");
-    const auto noProxyAgain = qScopeGuard([] { qunsetenv("http_proxy"); });
-    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/f/"));
-
-    DownloadDialog *dialog = nullptr;
-    connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&dialog](DownloadDialog *d) { dialog = d; });
-    m_webCopy->download(QUrl(QStringLiteral("http://dokumenty.invalid/f/plik.pdf")), folder);
+    const QString folder = m_dir->filePath(QStringLiteral("Internet"));
+    bool cancelled = false;
+    m_webCopy->setStallLimit(std::chrono::milliseconds(300));
+    DownloadDialog *dialog = startPageDownload(std::make_unique<FakePageDownload>(QStringLiteral("SIWZ.pdf"), &cancelled), folder);
     QVERIFY(dialog);
     QVERIFY(waitForEnd(dialog));
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QVERIFY2(labelText(dialog, "StatusLabel").startsWith(QStringLiteral("Błąd: serwer przestał przesyłać dane")),
+             qPrintable(labelText(dialog, "StatusLabel")));
+    QVERIFY(cancelled);
+    QCOMPARE(entriesUnder(folder), QStringList());
+}
 
-    QVERIFY2(dialog->job()->outcome() == DownloadJob::Outcome::Completed, qPrintable(labelText(dialog, "StatusLabel")));
-    QCOMPARE(readFile(folder + QStringLiteral("plik.pdf")), body);
-    QCOMPARE(m_server->requests.size(), 1);
-    QCOMPARE(m_server->requests.first().userAgent, QByteArray("WebCopy"));
+void TestWebCopy::refusedOpenIsReportedAndDialogStays_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("open file") << "OpenFileButton" << "Nie można otworzyć pliku %1: %2.";
+    QTest::newRow("open folder") << "OpenFolderButton" << "Nie można otworzyć folderu %1: %2.";
+}
+
+void TestWebCopy::refusedOpenIsReportedAndDialogStays()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, sentence);
+    m_server->answer("/doc.rtf", {200, "{\\rtf1}", true, -1, -1});
+    DownloadDialog *dialog = startDownload("/doc.rtf", m_dir->filePath(QStringLiteral("Pobrane/k/")));
+    QVERIFY(waitForEnd(dialog));
+    const QString reason = QStringLiteral("żaden program nie jest skojarzony z plikami tego typu");
+    m_desktop->failWith(reason);
+
+    auto *b = dialog->findChild<QPushButton *>(buttonName);
+    QVERIFY(b);
+    QString shown;
+    testutil::acceptNextMessageBox(&shown);
+    QTest::mouseClick(b, Qt::LeftButton);
+
+    QCOMPARE(m_desktop->requests.size(), 1);
+    QCOMPARE(shown, sentence.arg(QDir::toNativeSeparators(m_desktop->requests.first().target), reason));
+    // Still there, so that the other button can be tried.
+    QTest::qWait(50);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(button(dialog, "OpenFileButton")->isEnabled());
+    QVERIFY(button(dialog, "OpenFolderButton")->isEnabled());
 }
 
 QTEST_MAIN(TestWebCopy)

@@ -1,5 +1,6 @@
 #include "extras/tools.h"
 #include "tests/common/recordingdesktop.h"
+#include "tests/common/testutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@ private slots:
     void companionToolIsStartedFromTheAppDirectory();
     void textEditorIsTheDesktopsOwn_data();
     void textEditorIsTheDesktopsOwn();
+    void programThatCannotStartIsReported_data();
+    void programThatCannotStartIsReported();
     void cleanup();
 
 private:
@@ -46,8 +49,8 @@ void TestTools::companionToolIsStartedFromTheAppDirectory()
     QFETCH(Tool, tool);
     QFETCH(QString, program);
     RecordingDesktop desktop;
-    tools::start(desktop, QStringLiteral("/opt/biuro"), tool);
-    tools::start(desktop, QStringLiteral("/opt/biuro"), tool);
+    tools::start(desktop, QStringLiteral("/opt/biuro"), tool, nullptr);
+    tools::start(desktop, QStringLiteral("/opt/biuro"), tool, nullptr);
     // Each request starts another instance; nothing is remembered between them.
     QCOMPARE(desktop.targets(QStringLiteral("program")), QStringList({program, program}));
     QCOMPARE(desktop.requests.size(), 2);
@@ -105,10 +108,41 @@ void TestTools::textEditorIsTheDesktopsOwn()
     qputenv("XDG_DATA_DIRS", QFile::encodeName(root.filePath(QStringLiteral("empty"))));
 
     RecordingDesktop desktop;
-    tools::startTextEditor(desktop);
+    tools::startTextEditor(desktop, nullptr);
     const QString want = expected.endsWith(QLatin1String(".exe")) ? expected : bin + QLatin1Char('/') + expected;
     QCOMPARE(desktop.targets(QStringLiteral("program")), QStringList{want});
 }
 
-QTEST_GUILESS_MAIN(TestTools)
+void TestTools::programThatCannotStartIsReported_data()
+{
+    QTest::addColumn<bool>("textEditor");
+    QTest::addColumn<Tool>("tool");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("scheduler") << false << Tool::Scheduler << "/opt/biuro/dodatki/plenko/plenkotor.exe";
+    QTest::newRow("cost estimating") << false << Tool::CostEstimating << "/opt/biuro/dodatki/KOSMIRAXQ/KOSMIRAXQ.exe";
+    QTest::newRow("calculations") << false << Tool::Calculations << "/opt/biuro/dodatki/delvo/delvo.exe";
+    QTest::newRow("text editor") << true << Tool::Scheduler << "notepad.exe";
+}
+
+void TestTools::programThatCannotStartIsReported()
+{
+    QFETCH(bool, textEditor);
+    QFETCH(Tool, tool);
+    QFETCH(QString, program);
+    qputenv("PATH", QFile::encodeName(QDir::tempPath() + QStringLiteral("/brak-programow"))); // no editor found
+    RecordingDesktop desktop;
+    desktop.failWith(QStringLiteral("nie znaleziono programu"));
+    QWidget window;
+    QString shown;
+    testutil::acceptNextMessageBox(&shown);
+    if (textEditor)
+        tools::startTextEditor(desktop, &window);
+    else
+        tools::start(desktop, QStringLiteral("/opt/biuro"), tool, &window);
+    QCOMPARE(desktop.targets(QStringLiteral("program")), QStringList{program});
+    QCOMPARE(shown, QStringLiteral("Nie można uruchomić programu %1: nie znaleziono programu.")
+                        .arg(QDir::toNativeSeparators(program)));
+}
+
+QTEST_MAIN(TestTools)
 #include "test_tools.moc"

@@ -9,12 +9,14 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -222,6 +224,8 @@ private slots:
     void restoreThatFailsIsToldAndFinishedAtTheNextStart();
     void killAtEveryStepLeavesOneWholeVersion_data();
     void killAtEveryStepLeavesOneWholeVersion();
+    void viewInNotepadOpensTheTextOrSaysWhy_data();
+    void viewInNotepadOpensTheTextOrSaysWhy();
 
 private:
     // Serves `control` signed with the test key (and the files) and runs the
@@ -728,6 +732,73 @@ void TestUpdateCheck::killAtEveryStepLeavesOneWholeVersion()
             break;
         }
     }
+}
+
+void TestUpdateCheck::viewInNotepadOpensTheTextOrSaysWhy_data()
+{
+    QTest::addColumn<QString>("textName");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("folderInTheWay"); // a folder stands where the file should be written
+    QTest::addColumn<QString>("refusal");     // the desktop's reason, empty when it opens the file
+    QTest::addColumn<QString>("message");     // %1: the file; empty when no box is due
+
+    QTest::newRow("what's new opens") << "whatsNewText" << "wupdate-nowosci.txt" << false << "" << "";
+    QTest::newRow("licence opens") << "licenseText" << "wupdate-licencja.txt" << false << "" << "";
+    QTest::newRow("file cannot be written") << "whatsNewText" << "wupdate-nowosci.txt" << true << ""
+                                            << "Nie można zapisać pliku %1: w tym miejscu jest folder o tej nazwie.";
+    QTest::newRow("desktop cannot open it") << "licenseText" << "wupdate-licencja.txt" << false
+                                            << "żaden program nie jest skojarzony z plikami tego typu"
+                                            << "Nie można otworzyć pliku %1: żaden program nie jest skojarzony z plikami tego typu.";
+}
+
+void TestUpdateCheck::viewInNotepadOpensTheTextOrSaysWhy()
+{
+    QFETCH(QString, textName);
+    QFETCH(QString, fileName);
+    QFETCH(bool, folderInTheWay);
+    QFETCH(QString, refusal);
+    QFETCH(QString, message);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const auto restore = qScopeGuard([savedTemp] { qputenv("TMPDIR", savedTemp); });
+    const QString file = QDir(QDir::tempPath()).filePath(fileName);
+    if (folderInTheWay)
+        QVERIFY(QDir().mkpath(file));
+
+    RecordingDesktop desktop;
+    desktop.failWith(refusal);
+    UpdateCheck check(desktop, appPath(), QStringLiteral("http://aktualizacje.example"), nullptr);
+    auto *text = check.WebUpdateWizard1()->findChild<QPlainTextEdit *>(textName);
+    QVERIFY(text);
+    text->setPlainText(QStringLiteral("Nowe wzory umów\nźdźbło"));
+
+    // The context menu's only item, pressed as the user would.
+    QString item;
+    QTimer menuWatch;
+    menuWatch.setInterval(20);
+    QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || menu->actions().isEmpty())
+            return;
+        menuWatch.stop();
+        item = menu->actions().first()->text();
+        menu->setActiveAction(menu->actions().first());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    menuWatch.start();
+    MessageBoxWatcher boxes;
+    emit text->customContextMenuRequested(QPoint(5, 5));
+
+    QCOMPARE(item, QStringLiteral("View in Notepad"));
+    if (message.isEmpty()) {
+        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(readFile(file), QByteArray("Nowe wzory umów\nźdźbło"));
+    } else {
+        QCOMPARE(boxes.texts, QStringList{message.arg(QDir::toNativeSeparators(file))});
+    }
+    QCOMPARE(desktop.targets(QStringLiteral("file")), folderInTheWay ? QStringList() : QStringList{file});
 }
 
 int main(int argc, char **argv)

@@ -5,6 +5,7 @@
 #include "extras/weblinks.h"
 #include "extras/webpage.h"
 #include "tests/common/recordingdesktop.h"
+#include "tests/common/testutil.h"
 #include "tests/extras/loopbackserver.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ private slots:
     void viewIsCreatedOnFirstNavigationAndLoadsThePage();
     void unusableModuleLeavesAClearMessage_data();
     void unusableModuleLeavesAClearMessage();
+    void refusedOpenInBrowserIsReported();
     void barMovesThroughHistoryAndHandsOverAddressAndDownloads();
     void newWindowOpensInTheSameView();
     void downloadKeepsThePageSessionAndTheServersName_data();
@@ -172,6 +174,24 @@ void TestWebLinks::unusableModuleLeavesAClearMessage()
     QVERIFY(page.WebOpenInBrowser->isEnabled());
     QTest::mouseClick(page.WebOpenInBrowser, Qt::LeftButton);
     QCOMPARE(desktop.targets(QStringLiteral("url")), QStringList{QStringLiteral("http://127.0.0.1:9/inna")});
+}
+
+void TestWebLinks::refusedOpenInBrowserIsReported()
+{
+    // The button needs no engine: a page without its module is enough.
+    QTemporaryDir dir;
+    RecordingDesktop desktop;
+    desktop.failWith(QStringLiteral("system nie przyjął żądania"));
+    WebPage page(desktop, {}, dir.filePath(QStringLiteral("biuro_web.so")));
+    page.show();
+    page.navigate(QUrl(QStringLiteral("http://127.0.0.1:9/przetargi")));
+    QVERIFY(page.WebOpenInBrowser->isEnabled());
+
+    QString shown;
+    testutil::acceptNextMessageBox(&shown);
+    QTest::mouseClick(page.WebOpenInBrowser, Qt::LeftButton);
+    QCOMPARE(desktop.targets(QStringLiteral("url")), QStringList{QStringLiteral("http://127.0.0.1:9/przetargi")});
+    QCOMPARE(shown, QStringLiteral("Nie można otworzyć adresu http://127.0.0.1:9/przetargi: system nie przyjął żądania."));
 }
 
 void TestWebLinks::barMovesThroughHistoryAndHandsOverAddressAndDownloads()
