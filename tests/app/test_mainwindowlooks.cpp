@@ -328,7 +328,7 @@ private Q_SLOTS:
     void textSizeSwitchIsNamedWithValueAndAction()
     {
         auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
-        CatalogPage *page = forms->gl->catalogPage;
+        CatalogPage *page = &forms->gl->catalogPage();
         SlideSwitch *slider = page->AdvSmoothSlider2;
         QVERIFY(slider);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(slider);
