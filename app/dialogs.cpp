@@ -45,10 +45,8 @@ Tszukdok &Dialogs::szukdok()
 
 Takta &Dialogs::akta()
 {
-    if (!m_akta) {
-        m_akta = new Takta(m_fdb, m_owner);
-        m_akta->setEmploymentDialog(&zatrud());
-    }
+    if (!m_akta)
+        m_akta = new Takta(m_fdb, zatrud(), m_owner);
     return *m_akta;
 }
 

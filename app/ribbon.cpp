@@ -89,9 +89,8 @@ RibbonToolbar::RibbonToolbar(const QString &name, const QString &caption, QWidge
 
 QToolButton *RibbonToolbar::addButton(const QString &name, const QString &caption, const QIcon &icon)
 {
-    auto *b = new RibbonButton(m_buttons);
+    auto *b = new RibbonButton(caption, m_buttons);
     b->setObjectName(name);
-    b->setText(caption);
     b->setIcon(icon);
     if (!caption.isEmpty())
         b->setToolTip(caption);

@@ -9,7 +9,8 @@ namespace {
 
 constexpr int kMinimumWidth = 64;
 // Room for two caption lines under the picture within the ribbon's fixed height.
-constexpr int kIconSize = 40;
+constexpr int kCaptionedIconSize = 40;
+constexpr int kPictureOnlyIconSize = 48;
 constexpr int kWrapWidth = 96;
 
 // The caption split at the space that makes its wider line narrowest.
@@ -29,11 +30,13 @@ QString twoLines(const QString &caption, const QFontMetrics &fm)
 
 } // namespace
 
-RibbonButton::RibbonButton(QWidget *parent) : QToolButton(parent)
+RibbonButton::RibbonButton(const QString &caption, QWidget *parent) : QToolButton(parent)
 {
-    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setText(caption);
+    setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
-    setIconSize(QSize(kIconSize, kIconSize));
+    const int side = caption.isEmpty() ? kPictureOnlyIconSize : kCaptionedIconSize;
+    setIconSize(QSize(side, side));
     // The width is the caption's own; only the height follows the ribbon.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
@@ -61,10 +64,15 @@ QSize RibbonButton::sizeHint() const
     initStyleOption(&opt);
     opt.text = displayedCaption();
     const QFontMetrics fm = fontMetrics();
-    QSize textSize = fm.size(Qt::TextShowMnemonic, opt.text);
-    textSize.setWidth(textSize.width() + 2 * fm.horizontalAdvance(QLatin1Char(' ')));
+    QSize textSize;
+    int gap = 0; // between the picture and the caption
+    if (!opt.text.isEmpty()) {
+        textSize = fm.size(Qt::TextShowMnemonic, opt.text);
+        textSize.setWidth(textSize.width() + 2 * fm.horizontalAdvance(QLatin1Char(' ')));
+        gap = 4;
+    }
     const int w = std::max(opt.iconSize.width(), textSize.width());
-    const int h = opt.iconSize.height() + 4 + textSize.height();
+    const int h = opt.iconSize.height() + gap + textSize.height();
     const QSize size = style()->sizeFromContents(QStyle::CT_ToolButton, &opt, QSize(w, h), this);
     m_hint = QSize(std::max(size.width(), kMinimumWidth), size.height());
     m_hintCaption = text();

@@ -5,12 +5,15 @@
 // A large ribbon button: picture above its caption. A long caption is drawn on
 // two lines, broken at the space that gives the narrowest button, and the
 // button is always as wide as its caption needs: it is never elided. text()
-// stays the caption as given.
+// stays the caption as given. A button without a caption (the declaration
+// families) says everything with its picture, which is then 48 by 48 pixels;
+// above a caption it is 40 by 40, leaving room for two caption lines within
+// the ribbon's fixed height.
 class RibbonButton : public QToolButton
 {
     Q_OBJECT
 public:
-    explicit RibbonButton(QWidget *parent = nullptr);
+    RibbonButton(const QString &caption, QWidget *parent = nullptr);
 
     // The caption as drawn: one line, or two lines joined by '\n'.
     QString displayedCaption() const;

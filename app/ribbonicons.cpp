@@ -1,5 +1,6 @@
 #include "app/ribbonicons.h"
 
+#include <QFontMetricsF>
 #include <QIconEngine>
 #include <QLinearGradient>
 #include <cmath>
@@ -104,6 +105,26 @@ void labelText(QPainter &p, const QRectF &r, const QString &text, int px, const 
     p.drawText(r, Qt::AlignCenter, text);
 }
 
+// Text of one height whatever its letters, narrowed where it would overrun
+// the rectangle's width (whichever font stands in for Tahoma).
+void narrowedText(QPainter &p, const QRectF &r, const QString &text, int px, const QColor &c)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setBold(true);
+    f.setPixelSize(px);
+    const qreal width = QFontMetricsF(f).horizontalAdvance(text);
+    p.save();
+    if (width > r.width()) {
+        p.translate(r.center().x(), 0);
+        p.scale(r.width() / width, 1);
+        p.translate(-r.center().x(), 0);
+    }
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(QRectF(r.center().x() - width, r.top(), 2 * width, r.height()), Qt::AlignCenter, text);
+    p.restore();
+}
+
 } // namespace
 
 namespace {
@@ -148,7 +169,8 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         if (label.isEmpty())
             lines(p, QRectF(11, 10, 22, 28), 5);
         else
-            labelText(p, QRectF(7, 10, 32, 26), label, label.size() > 3 ? 10 : 12, QColor(170, 20, 30));
+            // Above the pen, across the sheet's width.
+            narrowedText(p, QRectF(9, 12, 28, 19), label, 15, QColor(170, 20, 30));
         pen(p, QPointF(30, 42));
         break;
     case Glyph::Help:

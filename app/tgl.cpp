@@ -235,59 +235,100 @@ void Tgl::attach(Tfdb &fdb, Dialogs &dialogs)
     m_dialogs = &dialogs;
     // The stack shows content page 0 from the start, whatever the show handler
     // later manages to do, so that page is always built.
-    ensureContentPage(0);
+    catalogPage();
     Button3 = new QPushButton(QStringLiteral("Button3"), PageControl1->widget(0));
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->hide();
     connect(Button3, &QPushButton::clicked, this, &Tgl::Button1Click);
 }
 
-void Tgl::ensureContentPage(int index)
+void Tgl::placeInSheet(int index, QWidget *page)
 {
-    QWidget *sheet = PageControl1->widget(index);
-    if (!sheet || sheet->property("built").toBool())
-        return;
-    sheet->setProperty("built", true);
-    const QString server = QString::fromUtf8(buildsettings::documentServer);
-    QWidget *content = nullptr;
-    switch (index) {
-    case 0:
-        content = catalogPage = new CatalogPage(*m_fdb, *WebCopy1, m_desktop, m_appDir, server,
-                                                [this] { return caption(); });
-        break;
-    case 1:
-        content = employeesPage = new EmployeesPage(*m_fdb, m_dialogs->dprac(), m_dialogs->spozn(),
-                                                    m_dialogs->l44(), m_dialogs->urlopy1());
-        break;
-    case 2:
-        content = contractorsPage = new ContractorsPage(*m_fdb, m_dialogs->dkontr());
-        break;
-    case 3:
-        content = personnelPage = new PersonnelPage(*m_fdb, m_dialogs->akta());
-        break;
-    case 4:
-        content = declarationsPage = new DeclarationsPage(*m_fdb, *WebCopy1, m_desktop, m_appDir, server);
+    PageControl1->widget(index)->layout()->addWidget(page);
+}
+
+CatalogPage &Tgl::catalogPage()
+{
+    if (!m_catalogPage)
+        placeInSheet(0, m_catalogPage = new CatalogPage(*m_fdb, *WebCopy1, m_desktop, m_appDir,
+                                                        QString::fromUtf8(buildsettings::documentServer),
+                                                        [this] { return caption(); }));
+    return *m_catalogPage;
+}
+
+EmployeesPage &Tgl::employeesPage()
+{
+    if (!m_employeesPage)
+        placeInSheet(1, m_employeesPage = new EmployeesPage(*m_fdb, m_dialogs->dprac(), m_dialogs->spozn(),
+                                                            m_dialogs->l44(), m_dialogs->urlopy1()));
+    return *m_employeesPage;
+}
+
+ContractorsPage &Tgl::contractorsPage()
+{
+    if (!m_contractorsPage)
+        placeInSheet(2, m_contractorsPage = new ContractorsPage(*m_fdb, m_dialogs->dkontr()));
+    return *m_contractorsPage;
+}
+
+PersonnelPage &Tgl::personnelPage()
+{
+    if (!m_personnelPage)
+        placeInSheet(3, m_personnelPage = new PersonnelPage(*m_fdb, m_dialogs->akta()));
+    return *m_personnelPage;
+}
+
+DeclarationsPage &Tgl::declarationsPage()
+{
+    if (!m_declarationsPage) {
+        placeInSheet(4, m_declarationsPage = new DeclarationsPage(*m_fdb, *WebCopy1, m_desktop, m_appDir,
+                                                                  QString::fromUtf8(buildsettings::documentServer)));
         // Built after the show handler set the text sizes: it gets them too.
         if (m_textSizesSet)
-            declarationsPage->setTextSize(10);
-        break;
-    case 5:
-        // Downloads the web page starts go where the other downloads go, under "Internet".
-        content = webPage = new WebPage(m_desktop, [this](std::unique_ptr<PageDownload> download) {
-            WebCopy1->downloadFromPage(std::move(download), documentopener::webDownloadsRoot(m_appDir) + QLatin1Char('/'),
-                                       documentopener::documentsRoot(m_appDir));
-        });
-        break;
-    case 6:
-        content = downloadsPage = new DownloadsPage(m_desktop, m_appDir);
-        break;
-    case 7:
-        content = vehiclesPage = new VehiclesPage(*m_fdb, m_dialogs->dauta());
-        break;
-    default:
-        return; // content page 8 is empty
+            m_declarationsPage->setTextSize(10);
     }
-    sheet->layout()->addWidget(content);
+    return *m_declarationsPage;
+}
+
+WebPage &Tgl::webPage()
+{
+    if (!m_webPage)
+        // Downloads the web page starts go where the other downloads go, under "Internet".
+        placeInSheet(5, m_webPage = new WebPage(m_desktop, [this](std::unique_ptr<PageDownload> download) {
+            WebCopy1->downloadFromPage(std::move(download),
+                                       documentopener::webDownloadsRoot(m_appDir) + QLatin1Char('/'),
+                                       documentopener::documentsRoot(m_appDir));
+        }));
+    return *m_webPage;
+}
+
+DownloadsPage &Tgl::downloadsPage()
+{
+    if (!m_downloadsPage)
+        placeInSheet(6, m_downloadsPage = new DownloadsPage(m_desktop, m_appDir));
+    return *m_downloadsPage;
+}
+
+VehiclesPage &Tgl::vehiclesPage()
+{
+    if (!m_vehiclesPage)
+        placeInSheet(7, m_vehiclesPage = new VehiclesPage(*m_fdb, m_dialogs->dauta()));
+    return *m_vehiclesPage;
+}
+
+void Tgl::buildContentPage(int index)
+{
+    switch (index) {
+    case 0: catalogPage(); break;
+    case 1: employeesPage(); break;
+    case 2: contractorsPage(); break;
+    case 3: personnelPage(); break;
+    case 4: declarationsPage(); break;
+    case 5: webPage(); break;
+    case 6: downloadsPage(); break;
+    case 7: vehiclesPage(); break;
+    default: break; // content page 8 is empty
+    }
 }
 
 void Tgl::showEvent(QShowEvent *event)
@@ -327,9 +368,10 @@ void Tgl::FormShow()
     m_fdb->openDatasets();
     idcounter::seed(m_fdb->adid);
 
-    catalogPage->setTextSize(10);
-    if (declarationsPage)
-        declarationsPage->setTextSize(10);
+    catalogPage().setTextSize(10);
+    // A declarations page that is not built yet gets the size when it is.
+    if (m_declarationsPage)
+        m_declarationsPage->setTextSize(10);
     m_textSizesSet = true;
 
     PageControl1->tabBar()->hide();
@@ -339,12 +381,12 @@ void Tgl::FormShow()
 
     // The tree file alone is looked up in the current directory.
     if (QFileInfo::exists(profile.treeFile))
-        catalogPage->loadCategoryTree(profile.treeFile);
+        catalogPage().loadCategoryTree(profile.treeFile);
 
     // Expiring policies, in the editions that show the fleet, once this window is up.
     if (AdvToolBarPager1->isTabVisible(3))
         QTimer::singleShot(0, this, [this] {
-            ExpiryWindow::showIfDue(*m_fdb, [this](qint64 id) { vehiclesPage->editVehiclePolicies(id); }, this);
+            ExpiryWindow::showIfDue(*m_fdb, [this](qint64 id) { openVehiclePolicies(id); }, this);
         });
 }
 
@@ -374,9 +416,15 @@ void Tgl::dodajid()
     idcounter::advance(m_fdb->adid);
 }
 
+// The expiry reminders' "Pokaż": the vehicles page need not have been shown yet.
+void Tgl::openVehiclePolicies(qint64 vehicleId)
+{
+    vehiclesPage().editVehiclePolicies(vehicleId);
+}
+
 void Tgl::showContentPage(int index)
 {
-    ensureContentPage(index);
+    buildContentPage(index);
     PageControl1->setCurrentIndex(index);
 }
 
@@ -410,15 +458,14 @@ void Tgl::AdvToolBarButton12Click()
 
 void Tgl::AdvToolBarButton14Click()
 {
-    ensureContentPage(6);
-    if (downloadsPage->showDownloadFolder())
+    if (downloadsPage().showDownloadFolder())
         showContentPage(6);
 }
 
 void Tgl::showDeclarationFamily(const QString &label)
 {
     showContentPage(4);
-    declarationsPage->showFamily(label);
+    declarationsPage().showFamily(label);
 }
 
 void Tgl::AdvToolBarButton10Click() { showDeclarationFamily(QStringLiteral("CIT")); }
@@ -437,8 +484,7 @@ void Tgl::AdvToolBarButton13Click()
 
 void Tgl::openWebLink(weblinks::Link link)
 {
-    ensureContentPage(5);
-    webPage->navigate(weblinks::address(link));
+    webPage().navigate(weblinks::address(link));
     showContentPage(5);
 }
 

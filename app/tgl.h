@@ -34,7 +34,7 @@ public:
     ~Tgl() override;
 
     // Gives the window the data module and the dialogs, which are created
-    // after it. Content pages are built when first shown (see showContentPage).
+    // after it. Content pages are built on first use (see catalogPage()).
     void attach(Tfdb &fdb, Dialogs &dialogs);
     // The dialogs, each built on first use.
     Dialogs &dialogs() const { return *m_dialogs; }
@@ -46,22 +46,20 @@ public:
     QPushButton *Button1 = nullptr;  // never visible: runs the update check
     QPushButton *Button3 = nullptr;  // never visible, same command
 
-    // Each content page is null until it is first shown; showContentPage
-    // builds it (an index past the built ones only switches).
-    CatalogPage *catalogPage = nullptr;
-    EmployeesPage *employeesPage = nullptr;
-    ContractorsPage *contractorsPage = nullptr;
-    PersonnelPage *personnelPage = nullptr;
-    DeclarationsPage *declarationsPage = nullptr;
-    WebPage *webPage = nullptr;
-    DownloadsPage *downloadsPage = nullptr;
-    VehiclesPage *vehiclesPage = nullptr;
+    // The content pages. Each is built into its sheet the first time anything
+    // asks for it (a command, a page switch, the expiry reminders) and kept
+    // from then on: these accessors are the only way to a page.
+    CatalogPage &catalogPage();
+    EmployeesPage &employeesPage();
+    ContractorsPage &contractorsPage();
+    PersonnelPage &personnelPage();
+    DeclarationsPage &declarationsPage();
+    WebPage &webPage();
+    DownloadsPage &downloadsPage();
+    VehiclesPage &vehiclesPage();
 
     // Content page shown by the stack, built there on its first showing.
     void showContentPage(int index);
-    // Builds a content page that has not been shown yet (commands that use a
-    // page before switching to it call this).
-    void ensureContentPage(int index);
     int contentPage() const;
     // The caption of the ribbon's caption bar (the window caption).
     QString caption() const;
@@ -116,6 +114,9 @@ protected:
 
 private:
     void buildRibbon();
+    void buildContentPage(int index);
+    void placeInSheet(int index, QWidget *page);
+    void openVehiclePolicies(qint64 vehicleId);
     void applyRibbonProfile(const EditionProfile &profile);
     void showDeclarationFamily(const QString &label);
     void openWebLink(weblinks::Link link);
@@ -129,6 +130,14 @@ private:
     Tfdb *m_fdb = nullptr;
     Dialogs *m_dialogs = nullptr;
     UpdateCheck *m_update = nullptr;
+    CatalogPage *m_catalogPage = nullptr;
+    EmployeesPage *m_employeesPage = nullptr;
+    ContractorsPage *m_contractorsPage = nullptr;
+    PersonnelPage *m_personnelPage = nullptr;
+    DeclarationsPage *m_declarationsPage = nullptr;
+    WebPage *m_webPage = nullptr;
+    DownloadsPage *m_downloadsPage = nullptr;
+    VehiclesPage *m_vehiclesPage = nullptr;
     bool m_shown = false;
     bool m_textSizesSet = false; // by the show handler, for pages built later
 };

@@ -1,5 +1,6 @@
 #include "extras/webpage.h"
 
+#include "extras/enginesandbox.h"
 #include "extras/webmoduleloader.h"
 #include "extras/webviewmodule.h"
 #include "platform/desktopreport.h"
@@ -28,8 +29,9 @@ QToolButton *barButton(const char *name, const QString &caption, QWidget *parent
 }
 
 WebPage::WebPage(Desktop &desktop, std::function<void(std::unique_ptr<PageDownload>)> download, const QString &modulePath,
-                 QWidget *parent)
-    : QWidget(parent), m_desktop(desktop), m_download(std::move(download)), m_modulePath(modulePath)
+                 EngineCheck engineCheck, QWidget *parent)
+    : QWidget(parent), m_desktop(desktop), m_download(std::move(download)), m_modulePath(modulePath),
+      m_engineCheck(std::move(engineCheck))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,6 +85,11 @@ QString WebPage::defaultModulePath()
     return WebModuleLoader::defaultPath();
 }
 
+WebPage::EngineCheck WebPage::defaultEngineCheck()
+{
+    return &enginesandbox::refusalHere;
+}
+
 void WebPage::navigate(const QUrl &address)
 {
     showAddress(address);
@@ -93,6 +100,12 @@ void WebPage::navigate(const QUrl &address)
     m_pending = address;
     if (m_failed || m_loader)
         return;
+    // The engine would end the whole process where it refuses to start: it is
+    // not even loaded there.
+    if (const QString refusal = m_engineCheck ? m_engineCheck() : QString(); !refusal.isEmpty()) {
+        showUnavailable(refusal);
+        return;
+    }
     Notice->setText(QStringLiteral("Uruchamianie przeglądarki…"));
     Notice->show();
     m_loader = new WebModuleLoader(m_modulePath, this);
@@ -153,11 +166,16 @@ void WebPage::createView()
 
 void WebPage::moduleFailed(const QString &detail)
 {
-    m_failed = true;
-    Notice->setText(QStringLiteral("Nie można wyświetlić strony: przeglądarka internetowa programu nie jest "
+    showUnavailable(QStringLiteral("Nie można wyświetlić strony: przeglądarka internetowa programu nie jest "
                                    "dostępna (brak modułu „%1” albo bibliotek, których wymaga). Pozostałe "
                                    "funkcje programu działają normalnie; przycisk „Otwórz w przeglądarce” "
                                    "otwiera stronę w przeglądarce systemu.\n\nSzczegóły: %2")
                         .arg(QFileInfo(m_modulePath).fileName(), detail));
+}
+
+void WebPage::showUnavailable(const QString &reason)
+{
+    m_failed = true;
+    Notice->setText(reason);
     Notice->show();
 }

@@ -19,15 +19,20 @@ class WebViewModule;
 // comes from the web module, loaded on the first navigation: the page shows at
 // once with a short note, the engine starts in steps that keep the window
 // responsive, and the latest address asked for loads when the view is ready.
-// Without a usable module the page says so and the rest of the program is
-// unaffected.
+// Without a usable module, or where the engine would refuse to start, the page
+// says so and the rest of the program is unaffected.
 class WebPage : public QWidget
 {
     Q_OBJECT
 public:
+    // Why the engine cannot start here (empty when it can); asked once, before
+    // the module is loaded.
+    using EngineCheck = std::function<QString()>;
+
     // download receives every download the page starts, to accept at once.
     WebPage(Desktop &desktop, std::function<void(std::unique_ptr<PageDownload>)> download,
-            const QString &modulePath = defaultModulePath(), QWidget *parent = nullptr);
+            const QString &modulePath = defaultModulePath(), EngineCheck engineCheck = defaultEngineCheck(),
+            QWidget *parent = nullptr);
     ~WebPage() override;
 
     void navigate(const QUrl &address);
@@ -41,11 +46,13 @@ public:
     QToolButton *WebOpenInBrowser = nullptr;
 
     static QString defaultModulePath();
+    static EngineCheck defaultEngineCheck();
 
 private:
     QWidget *buildBar();
     void moduleReady(WebViewModule *module);
     void moduleFailed(const QString &detail);
+    void showUnavailable(const QString &reason);
     void createView();
     void showAddress(const QUrl &address);
     void openInBrowser();
@@ -53,6 +60,7 @@ private:
     Desktop &m_desktop;
     std::function<void(std::unique_ptr<PageDownload>)> m_download;
     QString m_modulePath;
+    EngineCheck m_engineCheck;
     WebModuleLoader *m_loader = nullptr;
     WebViewModule *m_module = nullptr;
     QUrl m_pending;

@@ -60,7 +60,7 @@ QWidget *memoTab(const char *name, DBMemo *memo)
 
 } // namespace
 
-Takta::Takta(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
+Takta::Takta(Tfdb &fdb, Tzatrud &zatrud, QWidget *parent) : RecordDialog(parent), m_fdb(fdb), m_zatrud(zatrud)
 {
     setObjectName(QStringLiteral("akta"));
     setWindowTitle(QStringLiteral("Akta osobowe"));
@@ -225,7 +225,7 @@ void Takta::AdvGlowButton15Click()
         return;
     m_fdb.adzatr.insert();
     m_fdb.adzatr.setFieldValue(QStringLiteral("id"), m_fdb.adakta.fieldValue(QStringLiteral("id")));
-    m_zatrud->exec();
+    m_zatrud.exec();
 }
 
 void Takta::AdvGlowButton17Click()
@@ -235,7 +235,7 @@ void Takta::AdvGlowButton17Click()
     if (m_fdb.adzatr.recordCount() < 1)
         return;
     m_fdb.adzatr.edit();
-    m_zatrud->exec();
+    m_zatrud.exec();
 }
 
 void Takta::AdvGlowButton16Click()

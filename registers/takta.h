@@ -14,9 +14,8 @@ class Takta : public RecordDialog
 {
     Q_OBJECT
 public:
-    explicit Takta(Tfdb &fdb, QWidget *parent = nullptr);
-    // zatrud is created after akta, so it is handed over once both exist.
-    void setEmploymentDialog(Tzatrud *zatrud) { m_zatrud = zatrud; }
+    // zatrud edits the rows of the "Zatrudnienie" tab.
+    Takta(Tfdb &fdb, Tzatrud &zatrud, QWidget *parent = nullptr);
 
     // The page's commands always open the file on "Dane podstawowe".
     void showOnFirstTab();
@@ -39,7 +38,7 @@ private:
     QWidget *otherTab();
 
     Tfdb &m_fdb;
-    Tzatrud *m_zatrud = nullptr;
+    Tzatrud &m_zatrud;
     QTabWidget *m_pages = nullptr;
     DBGrid *m_employment = nullptr;
 };

@@ -213,6 +213,41 @@ private Q_SLOTS:
         QCOMPARE(QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')), b->text());
     }
 
+    // The family buttons have no caption: the picture, 48 by 48 pixels with the
+    // family written on the sheet, is all they show.
+    void familyButtonsShowTheirWholePicture_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *name : {"AdvToolBarButton10", "AdvToolBarButton9", "AdvToolBarButton8",
+                                 "AdvToolBarButton7", "AdvToolBarButton6", "AdvToolBarButton5"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void familyButtonsShowTheirWholePicture()
+    {
+        QFETCH(QString, button);
+        auto forms = start(QStringLiteral("SELDAR 2015-DEKLARACJE"));
+        auto *b = forms->gl->findChild<RibbonButton *>(button);
+        QVERIFY(b);
+        QVERIFY(b->text().isEmpty());
+        QCOMPARE(b->iconSize(), QSize(48, 48));
+        QCoreApplication::processEvents();
+        QVERIFY(b->isVisible());
+
+        // The sheet, 42 of the picture's 48 rows, as painted on the button.
+        const QImage shot = b->grab().toImage();
+        const QRgb background = shot.pixel(0, shot.height() / 2);
+        int top = shot.height(), bottom = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qAbs(qGray(shot.pixel(x, y)) - qGray(background)) > 40) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const int drawn = (bottom - top + 1) / shot.devicePixelRatio();
+        QVERIFY2(drawn >= 40 && drawn <= 48, qPrintable(QString::number(drawn)));
+    }
+
     void everyActionableControlNamed_data() { editions_data(); }
     void everyActionableControlNamed()
     {
@@ -328,7 +363,7 @@ private Q_SLOTS:
     void textSizeSwitchIsNamedWithValueAndAction()
     {
         auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
-        CatalogPage *page = forms->gl->catalogPage;
+        CatalogPage *page = &forms->gl->catalogPage();
         SlideSwitch *slider = page->AdvSmoothSlider2;
         QVERIFY(slider);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(slider);

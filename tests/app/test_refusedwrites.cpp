@@ -122,8 +122,7 @@ private slots:
         m_dkontr = std::make_unique<Tdkontr>(fdb());
         m_contractors = std::make_unique<ContractorsPage>(fdb(), *m_dkontr);
         m_zatrud = std::make_unique<Tzatrud>(fdb());
-        m_akta = std::make_unique<Takta>(fdb());
-        m_akta->setEmploymentDialog(m_zatrud.get());
+        m_akta = std::make_unique<Takta>(fdb(), *m_zatrud);
         m_personnel = std::make_unique<PersonnelPage>(fdb(), *m_akta);
     }
     void cleanup()
@@ -351,8 +350,7 @@ private slots:
 
         QString refusal;
         testutil::acceptNextMessageBox(&refusal);
-        forms->gl->ensureContentPage(7);
-        press(forms->gl->vehiclesPage, QStringLiteral("AdvGlowButton40"));
+        press(&forms->gl->vehiclesPage(), QStringLiteral("AdvGlowButton40"));
         QTRY_VERIFY(!refusal.isEmpty());
         QVERIFY2(refusal.contains(QStringLiteral("tylko do odczytu")), qPrintable(refusal));
         QCOMPARE(forms->fdb->adauta.state(), Dataset::State::Browse);
@@ -361,8 +359,7 @@ private slots:
         // Editing an employee is refused before the dialog would take any typing.
         refusal.clear();
         testutil::acceptNextMessageBox(&refusal);
-        forms->gl->ensureContentPage(1);
-        press(forms->gl->employeesPage, QStringLiteral("AdvGlowButton5"));
+        press(&forms->gl->employeesPage(), QStringLiteral("AdvGlowButton5"));
         QTRY_VERIFY(!refusal.isEmpty());
         QVERIFY2(refusal.contains(QStringLiteral("tylko do odczytu")), qPrintable(refusal));
         QVERIFY(!forms->dialogs->dprac().isVisible());

@@ -370,7 +370,7 @@ private Q_SLOTS:
         button(gl, "AdvGlowButton26")->click();
         QTRY_VERIFY_WITH_TIMEOUT(gl->findChild<QWidget *>(QStringLiteral("WebBrowser1")), 60000);
 
-        gl->webPage->navigate(server.url(QStringLiteral("/SIWZ.zip")));
+        gl->webPage().navigate(server.url(QStringLiteral("/SIWZ.zip")));
         const QString saved = m_dir->filePath(QStringLiteral("Pobrane/Internet/SIWZ.zip"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(saved).size() == 10000, 60000);
         QCOMPARE(gl->WebCopy1->dialogs().size(), 1);

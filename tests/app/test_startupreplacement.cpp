@@ -95,7 +95,7 @@ private slots:
         QTRY_VERIFY(!shown.isEmpty());
         QVERIFY(!QFile::exists(waiting));
         QVERIFY(QFile::exists(waiting + QStringLiteral(".bad")));
-        verifyStartedWhole(*forms->fdb, *forms->gl->catalogPage);
+        verifyStartedWhole(*forms->fdb, forms->gl->catalogPage());
 
         // The next start is clean.
         forms.reset();
@@ -120,7 +120,7 @@ private slots:
         QTRY_VERIFY(!shown.isEmpty());
         QVERIFY2(shown.contains(QStringLiteral("następnym uruchomieniu")), qPrintable(shown));
         QVERIFY(QFile::exists(m_declarations + QStringLiteral(".NEW")));
-        verifyStartedWhole(*forms->fdb, *forms->gl->catalogPage);
+        verifyStartedWhole(*forms->fdb, forms->gl->catalogPage());
         QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(other);
     }

@@ -2,7 +2,9 @@
 #include "documents/downloadjob.h"
 #include "documents/pagedownload.h"
 #include "documents/webcopy.h"
+#include "extras/enginesandbox.h"
 #include "extras/weblinks.h"
+#include "extras/webmoduleloader.h"
 #include "extras/webpage.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
@@ -32,6 +34,9 @@ private slots:
     void unusableModuleLeavesAClearMessage_data();
     void unusableModuleLeavesAClearMessage();
     void refusedOpenInBrowserIsReported();
+    void engineRefusedOnlyForRootWithItsSandboxOn_data();
+    void engineRefusedOnlyForRootWithItsSandboxOn();
+    void refusedEngineIsNeverLoadedAndThePageSaysWhy();
     void barMovesThroughHistoryAndHandsOverAddressAndDownloads();
     void newWindowOpensInTheSameView();
     void downloadKeepsThePageSessionAndTheServersName_data();
@@ -192,6 +197,67 @@ void TestWebLinks::refusedOpenInBrowserIsReported()
     QTest::mouseClick(page.WebOpenInBrowser, Qt::LeftButton);
     QCOMPARE(desktop.targets(QStringLiteral("url")), QStringList{QStringLiteral("http://127.0.0.1:9/przetargi")});
     QCOMPARE(shown, QStringLiteral("Nie można otworzyć adresu http://127.0.0.1:9/przetargi: system nie przyjął żądania."));
+}
+
+void TestWebLinks::engineRefusedOnlyForRootWithItsSandboxOn_data()
+{
+    QTest::addColumn<uint>("uid");
+    QTest::addColumn<QStringList>("environment"); // NAME=value
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("root, nothing set") << 0u << QStringList() << true;
+    QTest::newRow("root, sandbox turned off") << 0u << QStringList{"QTWEBENGINE_DISABLE_SANDBOX=1"} << false;
+    QTest::newRow("root, no-sandbox among the engine's flags")
+        << 0u << QStringList{"QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"} << false;
+    QTest::newRow("root, other flags only") << 0u << QStringList{"QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"} << true;
+    QTest::newRow("root, a flag that only begins the same")
+        << 0u << QStringList{"QTWEBENGINE_CHROMIUM_FLAGS=--no-sandboxing"} << true;
+    QTest::newRow("root, sandbox variable empty") << 0u << QStringList{"QTWEBENGINE_DISABLE_SANDBOX="} << true;
+    QTest::newRow("ordinary user, nothing set") << 1000u << QStringList() << false;
+}
+
+void TestWebLinks::engineRefusedOnlyForRootWithItsSandboxOn()
+{
+    QFETCH(uint, uid);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, refused);
+    QProcessEnvironment env;
+    for (const QString &entry : environment)
+        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    const QString reason = enginesandbox::refusal(uid, env);
+    QCOMPARE(!reason.isEmpty(), refused);
+    if (refused) {
+        // Why, and what to do instead.
+        QVERIFY2(reason.contains(QStringLiteral("administratora")), qPrintable(reason));
+        QVERIFY2(reason.contains(QStringLiteral("zwykły użytkownik")), qPrintable(reason));
+        QVERIFY2(reason.contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1")), qPrintable(reason));
+    }
+}
+
+// As root the engine ends the whole process when it starts with its sandbox
+// on; the page must not even load it then, only say why.
+void TestWebLinks::refusedEngineIsNeverLoadedAndThePageSaysWhy()
+{
+    RecordingDesktop desktop;
+    WebPage page(desktop, {}, WebPage::defaultModulePath(),
+                 [] { return enginesandbox::refusal(0, QProcessEnvironment()); });
+    page.resize(640, 480);
+    page.show();
+    const QUrl address(QStringLiteral("http://127.0.0.1:9/"));
+    page.navigate(address);
+    QVERIFY(page.Notice->isVisible());
+    QCOMPARE(page.Notice->text(), enginesandbox::refusal(0, QProcessEnvironment()));
+    QVERIFY(!page.findChild<WebModuleLoader *>());
+    QCOMPARE(page.WebAddress->text(), address.toString());
+
+    // Later links change nothing of that; the system's browser still takes the address.
+    page.navigate(QUrl(QStringLiteral("http://127.0.0.1:9/inna")));
+    QTest::qWait(50);
+    QVERIFY(page.Notice->isVisible());
+    QVERIFY(!page.WebBrowser1);
+    QVERIFY(!page.findChild<WebModuleLoader *>());
+    QTest::mouseClick(page.WebOpenInBrowser, Qt::LeftButton);
+    QCOMPARE(desktop.targets(QStringLiteral("url")), QStringList{QStringLiteral("http://127.0.0.1:9/inna")});
 }
 
 void TestWebLinks::barMovesThroughHistoryAndHandsOverAddressAndDownloads()

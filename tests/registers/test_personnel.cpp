@@ -50,9 +50,8 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_db = std::make_unique<TempFdb>(m_dir->path());
-        m_akta = std::make_unique<Takta>(m_db->fdb);
         m_zatrud = std::make_unique<Tzatrud>(m_db->fdb);
-        m_akta->setEmploymentDialog(m_zatrud.get());
+        m_akta = std::make_unique<Takta>(m_db->fdb, *m_zatrud);
         m_page = std::make_unique<PersonnelPage>(m_db->fdb, *m_akta);
         m_page->resize(800, 400);
         m_page->show();

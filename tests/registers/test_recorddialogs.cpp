@@ -67,9 +67,8 @@ void TestRecordDialogs::init()
     QVERIFY(m_dir->isValid());
     m_db = std::make_unique<TempFdb>(m_dir->path());
     Tfdb &fdb = m_db->fdb;
-    auto akta = std::make_unique<Takta>(fdb);
     auto zatrud = std::make_unique<Tzatrud>(fdb);
-    akta->setEmploymentDialog(zatrud.get());
+    auto akta = std::make_unique<Takta>(fdb, *zatrud);
     m_dialogs.push_back(std::move(akta));
     m_dialogs.push_back(std::move(zatrud));
     m_dialogs.push_back(std::make_unique<Tdprac>(fdb));

@@ -19,6 +19,7 @@ class TestRecordFocus : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TempFdb> m_db;
+    std::unique_ptr<Tzatrud> m_zatrud; // the employment dialog of akta
 
     // The dialog of a row and the dataset it edits.
     std::pair<std::unique_ptr<RecordDialog>, Dataset *> dialog(const QString &name)
@@ -34,8 +35,10 @@ class TestRecordFocus : public QObject
             return {std::make_unique<Turlopy1>(fdb), &fdb.adurlopy};
         if (name == QLatin1String("dkontr"))
             return {std::make_unique<Tdkontr>(fdb), &fdb.adkontr};
-        if (name == QLatin1String("akta"))
-            return {std::make_unique<Takta>(fdb), &fdb.adakta};
+        if (name == QLatin1String("akta")) {
+            m_zatrud = std::make_unique<Tzatrud>(fdb);
+            return {std::make_unique<Takta>(fdb, *m_zatrud), &fdb.adakta};
+        }
         if (name == QLatin1String("zatrud"))
             return {std::make_unique<Tzatrud>(fdb), &fdb.adzatr};
         return {std::make_unique<Tdauta>(fdb), &fdb.adauta};
@@ -51,6 +54,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_zatrud.reset();
         m_db.reset();
         m_dir.reset();
     }
