@@ -122,6 +122,15 @@ ContentSearchArea::ContentSearchArea(ContentIndex &index, Desktop &desktop, QLis
         showProgress(m_index.done(), m_index.total());
 }
 
+ContentSearchArea::~ContentSearchArea()
+{
+    // The lists tell of their last changes while the children are deleted,
+    // after the parts those reports would reach are gone.
+    disconnect(m_fileList, nullptr, this, nullptr);
+    disconnect(m_fileList->model(), nullptr, this, nullptr);
+    disconnect(m_results, nullptr, this, nullptr);
+}
+
 QWidget *ContentSearchArea::buildBar()
 {
     auto *bar = new QWidget(this);

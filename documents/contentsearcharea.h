@@ -34,6 +34,7 @@ public:
     ContentSearchArea(ContentIndex &index, Desktop &desktop, QListWidget *fileList,
                       std::function<QString()> listedFolder, QWidget *parent = nullptr,
                       const QString &pdfModulePath = QString());
+    ~ContentSearchArea() override;
 
     QLineEdit *searchField() const { return m_field; }
     FoundFilesList *results() const { return m_results; }

@@ -84,7 +84,16 @@ FoundFilesList::FoundFilesList(const QString &downloadFolder, QWidget *parent)
         shortcut->setContext(Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, &FoundFilesList::requestOpen);
     }
-    connect(this, &QTreeWidget::currentItemChanged, this, [this] { emit selectedPathChanged(selectedPath()); });
+    // A click on the current row that was not selected changes the selection alone.
+    const auto report = [this] {
+        const QString path = selectedPath();
+        if (path != m_reported) {
+            m_reported = path;
+            emit selectedPathChanged(path);
+        }
+    };
+    connect(this, &QTreeWidget::currentItemChanged, this, report);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, report);
 }
 
 QString FoundFilesList::noteFor(const contentsearch::Hit &hit)

@@ -29,4 +29,5 @@ private:
     void requestOpen();
 
     QString m_root;
+    QString m_reported;
 };

@@ -111,6 +111,8 @@ private slots:
     void pdfLibraryLoadsOnlyForAPdf()
     {
         buildPage();
+        if (QTest::currentTestFailed())
+            return;
         selectInList("notatka.txt");
         QCOMPARE(preview->showing(), QString("text"));
         QVERIFY(!mapped("libQt6Pdf"));
@@ -127,6 +129,8 @@ private slots:
     void searchFieldListsFilesWithThePhrase()
     {
         buildPage();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(field->accessibleName(), QString("Szukaj w treści"));
         QTest::mouseClick(field, Qt::LeftButton);
         testutil::typeText(field, "umowa");
@@ -170,6 +174,8 @@ private slots:
         QFETCH(QString, phrase);
         QFETCH(QStringList, found);
         buildPage();
+        if (QTest::currentTestFailed())
+            return;
         QTest::mouseClick(field, Qt::LeftButton);
         testutil::typeText(field, phrase);
         QTRY_VERIFY(results->isVisible());
@@ -179,6 +185,8 @@ private slots:
     void enterAndDoubleClickOpenTheFile()
     {
         buildPage();
+        if (QTest::currentTestFailed())
+            return;
         field->setText("zlecenia");
         QTRY_COMPARE(foundNames(results), QStringList{"zlecenie.docx"});
         QTreeWidgetItem *item = results->topLevelItem(0);
@@ -188,6 +196,7 @@ private slots:
         const QString expected = QDir::cleanPath(downloads("umowy/2024/zlecenie.docx"));
         QCOMPARE(desktop->targets("file"), QStringList{expected});
         const QPoint at = results->visualItemRect(item).center();
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(desktop->targets("file"), (QStringList{expected, expected}));
     }
@@ -210,6 +219,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, showing);
         buildPage();
+        if (QTest::currentTestFailed())
+            return;
         if (!folder.isEmpty()) {
             QTreeWidget *tree = page->findChild<QTreeWidget *>("TreeView1");
             QVERIFY(tree);
@@ -237,6 +248,8 @@ private slots:
     void hiddenPreviewIsRemembered()
     {
         buildPage();
+        if (QTest::currentTestFailed())
+            return;
         auto *button = page->findChild<QToolButton *>("PreviewButton");
         QVERIFY(button);
         QVERIFY(button->isChecked());
@@ -248,6 +261,8 @@ private slots:
         page.reset();
         index.reset();
         buildPage();
+        if (QTest::currentTestFailed())
+            return;
         button = page->findChild<QToolButton *>("PreviewButton");
         QVERIFY(button);
         QVERIFY(!button->isChecked());
@@ -264,12 +279,16 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
         QVERIFY(samplefiles::writeBytes(file, QByteArray("\xff\xfe\0[[[=\n\x01\x02]]", 14)));
         buildPage();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(preview->isVisible());
     }
 
     void progressLineSaysHowFar()
     {
         buildPage();
+        if (QTest::currentTestFailed())
+            return;
         auto *line = page->findChild<QLabel *>("IndexProgress");
         QVERIFY(line);
         QVERIFY(!line->isVisible());
@@ -284,6 +303,8 @@ private slots:
     {
         QVERIFY(samplefiles::writeBytes(downloads("a/b/plik.txt"), "umowa"));
         buildPage();
+        if (QTest::currentTestFailed())
+            return;
         field->setText("umowa");
         QTRY_VERIFY(results->isVisible());
         QTreeWidget *tree = page->findChild<QTreeWidget *>("TreeView1");
