@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,8 +77,11 @@ ContentSearchArea::ContentSearchArea(ContentIndex &index, Desktop &desktop, QLis
     m_splitter->setChildrenCollapsible(false);
     m_splitter->addWidget(m_stack);
     m_splitter->addWidget(m_preview);
-    m_splitter->setStretchFactor(0, 3);
-    m_splitter->setStretchFactor(1, 2);
+    // The list keeps most of the width: its line of context is what the user reads.
+    m_preview->setMinimumWidth(220);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setSizes({1000, 340});
     layout->addWidget(m_splitter, 1);
 
     m_typing = new QTimer(this);
@@ -86,6 +90,8 @@ ContentSearchArea::ContentSearchArea(ContentIndex &index, Desktop &desktop, QLis
     connect(m_typing, &QTimer::timeout, this, &ContentSearchArea::runSearch);
     connect(m_field, &QLineEdit::textChanged, this, &ContentSearchArea::phraseChanged);
     connect(m_field, &QLineEdit::returnPressed, this, &ContentSearchArea::runSearch);
+    // Down from the field goes into the files found, as in a browser's address bar.
+    m_field->installEventFilter(this);
 
     connect(&m_index, &ContentIndex::found, this, &ContentSearchArea::showFound);
     connect(&m_index, &ContentIndex::progress, this, &ContentSearchArea::showProgress);
@@ -163,6 +169,20 @@ QWidget *ContentSearchArea::buildBar()
     h->addWidget(m_progress);
     h->addWidget(m_previewButton);
     return bar;
+}
+
+bool ContentSearchArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && showsResults()
+        && m_results->topLevelItemCount() > 0) {
+        if (!m_results->currentItem())
+            m_results->setCurrentItem(m_results->topLevelItem(0));
+        m_results->currentItem()->setSelected(true);
+        m_results->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ContentSearchArea::showsResults() const

@@ -42,6 +42,9 @@ public:
     // Whether the files found are shown in place of the file list.
     bool showsResults() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildBar();
     void phraseChanged();

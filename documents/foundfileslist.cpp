@@ -74,9 +74,10 @@ FoundFilesList::FoundFilesList(const QString &downloadFolder, QWidget *parent)
     setAllColumnsShowFocus(true);
     setItemDelegateForColumn(ContextColumn, new ContextDelegate(this));
     header()->setStretchLastSection(true);
-    setColumnWidth(NameColumn, 220);
-    setColumnWidth(FolderColumn, 160);
+    setColumnWidth(NameColumn, 210);
+    setColumnWidth(FolderColumn, 140);
     setColumnWidth(DateColumn, 110);
+    setTextElideMode(Qt::ElideMiddle);
 
     connect(this, &QTreeWidget::itemDoubleClicked, this, &FoundFilesList::requestOpen);
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {

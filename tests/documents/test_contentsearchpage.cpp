@@ -201,6 +201,21 @@ private slots:
         QCOMPARE(desktop->targets("file"), (QStringList{expected, expected}));
     }
 
+    void downFromTheFieldChoosesTheFirstFile()
+    {
+        buildPage();
+        if (QTest::currentTestFailed())
+            return;
+        page->activateWindow();
+        field->setFocus();
+        field->setText("spotkanie");
+        QTRY_COMPARE(foundNames(results), QStringList{"notatka.txt"});
+        QTest::keyClick(field, Qt::Key_Down);
+        QVERIFY(results->hasFocus());
+        QVERIFY(results->topLevelItem(0)->isSelected());
+        QTRY_COMPARE(preview->showing(), QString("text"));
+    }
+
     // What the pane shows for each kind of file chosen in the file list.
     void previewShowsTheChosenFile_data()
     {
