@@ -63,7 +63,8 @@ class TestContentSearchPage : public QObject
         page->resize(1200, 700);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QVERIFY(updated.wait(20000));
+        // The update may have ended while the window was being shown.
+        QVERIFY(!updated.isEmpty() || updated.wait(20000));
         page->showDownloadFolder();
         field = page->findChild<QLineEdit *>(QStringLiteral("SzukajWTresci"));
         list = page->findChild<QListWidget *>(QStringLiteral("FileListBoxEx2"));
