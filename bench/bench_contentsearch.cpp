@@ -211,8 +211,8 @@ Folder generate(const QString &root, int files, qint64 megabytes)
     Folder folder;
     // Sizes scale with the total asked for; these are for 2,000 files in 1 GB.
     const double scale = double(megabytes) * 2000.0 / (1000.0 * std::max(1, files));
-    const int scanSide = std::max(16, int(400 * std::sqrt(scale)));
-    const qsizetype picture = qsizetype(300 * 1024 * scale);
+    const int scanSide = std::max(16, int(840 * std::sqrt(scale)));
+    const qsizetype picture = qsizetype(600 * 1024 * scale);
     for (int i = 0; i < files; ++i) {
         const QString dir = root + QStringLiteral("/dział%1/rok%2/").arg(i % 12).arg(2014 + i % 7);
         QDir().mkpath(dir);
@@ -274,6 +274,26 @@ Folder generate(const QString &root, int files, qint64 megabytes)
 }
 
 // ---------------------------------------------------------------- anchor
+
+// What starting the two tools costs without any file to read (their own
+// start, not the work compared), so that the ratio can be shown without it too.
+double toolStartsMs(const Folder &folder)
+{
+    const auto average = [](const QString &program) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 20; ++i) {
+            QProcess p;
+            p.setStandardOutputFile(QProcess::nullDevice());
+            p.setStandardErrorFile(QProcess::nullDevice());
+            p.start(program, {QStringLiteral("-v")});
+            p.waitForFinished(-1);
+        }
+        return double(clock.nsecsElapsed()) / 1e6 / 20;
+    };
+    return average(QStringLiteral("pdftotext")) * double(folder.pdfs.size())
+        + average(QStringLiteral("unzip")) * double(folder.packages.size());
+}
 
 double runAnchor(const Folder &folder)
 {
@@ -485,7 +505,7 @@ int main(int argc, char **argv)
     QRandomGenerator random(7);
     for (int i = 0; i < 5; ++i)
         writePdf(newPdfs + QStringLiteral("/nowy%1.pdf").arg(i), prose(random, 20000, 90000 + i),
-                 noiseImage(random, 560));
+                 noiseImage(random, 1000));
     std::printf("folder: %d files, %.0f MB (%lld PDF, %lld office packages), generated in %.0f s; new PDF %.2f MB\n",
                 files, made.bytes / 1048576.0, qint64(made.pdfs.size()), qint64(made.packages.size()),
                 generating.elapsed() / 1000.0, QFileInfo(newPdfs + QStringLiteral("/nowy0.pdf")).size() / 1048576.0);
@@ -495,15 +515,18 @@ int main(int argc, char **argv)
                     QThread::idealThreadCount());
     std::fflush(stdout);
 
-    std::vector<double> anchor, program, ratio, stall, over50, aboveRest;
+    std::vector<double> anchor, program, ratio, ratioWork, starts, stall, over50, aboveRest;
     for (int i = 0; i < runs; ++i) {
         const double a = runAnchor(made);
+        const double started = toolStartsMs(made);
         Sample s;
         if (!runIndexChild(env, folder, indexPath, s))
             return 1;
         anchor.push_back(a / 1000.0);
         program.push_back(s.ms / 1000.0);
         ratio.push_back(s.ms / a);
+        starts.push_back(started / 1000.0);
+        ratioWork.push_back(s.ms / std::max(1.0, a - started));
         stall.push_back(double(s.stall));
         over50.push_back(s.over50);
         aboveRest.push_back((s.peak - s.rest) / 1024.0);
@@ -527,11 +550,13 @@ int main(int argc, char **argv)
     }
 
     const Stats r = stats(ratio), a = stats(anchor), g = stats(program), st = stats(stall), o = stats(over50),
-                m = stats(aboveRest);
+                m = stats(aboveRest), w = stats(ratioWork), ts = stats(starts);
     std::printf("\nfirst full index, %d runs (fresh process and index each), median [min-max]:\n", runs);
     std::printf("  anchor (pdftotext + unzip -p)   %7.1f s [%.1f-%.1f]\n", a.median, a.min, a.max);
     std::printf("  program                         %7.1f s [%.1f-%.1f]\n", g.median, g.min, g.max);
     std::printf("  ratio program / anchor          %7.2f   [%.2f-%.2f] (goal <= 2)\n", r.median, r.min, r.max);
+    std::printf("  the tools' own starts (-v)      %7.1f s [%.1f-%.1f], one per file\n", ts.median, ts.min, ts.max);
+    std::printf("  ratio without those starts      %7.2f   [%.2f-%.2f]\n", w.median, w.min, w.max);
     std::printf("  longest GUI-thread stall        %7.0f ms [%.0f-%.0f] (goal <= 50 ms)\n", st.median, st.min, st.max);
     std::printf("  stalls over 50 ms               %7.0f    [%.0f-%.0f] (goal 0)\n", o.median, o.min, o.max);
     std::printf("  peak memory above rest          %7.1f MB [%.1f-%.1f] (goal <= 100 MB)\n", m.median, m.min, m.max);

@@ -55,21 +55,26 @@ QString ftsQuery(const QString &foldedPhrase)
     return QLatin1Char('"') + words.join(QLatin1Char(' ')) + QLatin1Char('"') + (endsInWord ? QStringLiteral(" *") : QString());
 }
 
-// Where the phrase stands in `text` as the search reads it, or -1.
-// `plain`: a phrase without Polish letters, compared with the text's folded form.
-qsizetype findIn(const QString &text, const QString &lowerPhrase, bool plain, qsizetype *matchLength)
+// Where the phrase stands in the text, looked up in the text's searchable
+// form (lower case, Polish letters plain), which keeps one character per
+// character of the text unless the text holds combining accents or letters
+// whose lower case is longer: -1 when it is not there, -2 when it is but
+// cannot be placed in the text.
+qsizetype locate(const QString &searchable, const QString &original, const QString &foldedPhrase,
+                 const QString &lowerPhrase, bool plain)
 {
-    const QString lower = text.toLower();
-    const QString haystack = plain ? polishletters::fold(lower) : lower;
-    const qsizetype at = haystack.indexOf(lowerPhrase);
-    *matchLength = lowerPhrase.size();
-    if (at < 0)
+    const bool aligned = searchable.size() == original.size();
+    for (qsizetype at = searchable.indexOf(foldedPhrase); at >= 0; at = searchable.indexOf(foldedPhrase, at + 1)) {
+        if (plain)
+            return aligned ? at : -2;
+        if (!aligned)
+            break;
+        if (QStringView(original).mid(at, lowerPhrase.size()).toString().toLower() == lowerPhrase)
+            return at;
+    }
+    if (plain || aligned)
         return -1;
-    // Case mapping and folding keep one character per character except for
-    // rare letters and combining accents; then the mark is left out.
-    if (haystack.size() != text.size())
-        return -2;
-    return at;
+    return original.toLower().contains(lowerPhrase) ? -2 : -1;
 }
 
 QString fileNameOf(const QString &path)
@@ -124,7 +129,8 @@ Result find(IndexDatabase &index, const QString &phrase, int limit)
         Statement candidates(db, "SELECT p.id, p.sciezka, p.rozmiar, p.zmiana, p.stan FROM szukane s "
                                  "JOIN pliki p ON p.id = s.rowid WHERE szukane MATCH ? "
                                  "ORDER BY p.zmiana DESC, p.sciezka");
-        Statement textOf(db, "SELECT tresc FROM teksty WHERE id = ?");
+        Statement textOf(db, "SELECT s.tekst, t.tresc FROM szukane s JOIN teksty t ON t.id = s.rowid "
+                             "WHERE s.rowid = ?");
         if (!candidates || !textOf)
             throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
         const QByteArray utf8 = query.toUtf8();
@@ -134,11 +140,11 @@ Result find(IndexDatabase &index, const QString &phrase, int limit)
             sqlite3_bind_int64(textOf.get(), 1, sqlite3_column_int64(candidates.get(), 0));
             if (!IndexDatabase::step(db, textOf.get()))
                 continue;
-            const QString text = columnText(textOf.get(), 0);
-            qsizetype length = 0;
-            const qsizetype at = findIn(text, wanted, plain, &length);
+            const QString text = columnText(textOf.get(), 1);
+            const qsizetype at = locate(columnText(textOf.get(), 0), text, folded, lowerPhrase, plain);
             if (at == -1)
                 continue;
+            const qsizetype length = plain ? folded.size() : lowerPhrase.size();
             if (result.hits.size() >= limit) {
                 result.truncated = true;
                 break;

@@ -37,7 +37,7 @@ struct Result
 };
 
 // At most this many hits are listed.
-inline constexpr int hitLimit = 300;
+inline constexpr int hitLimit = 100;
 
 Result find(IndexDatabase &index, const QString &phrase, int limit = hitLimit);
 
