@@ -27,13 +27,24 @@ QString suffixOf(const QString &path)
     return QFileInfo(path).suffix().toLower();
 }
 
+// Sizes without a plural to agree with: "640 B", "12,5 kB", "1,1 MB".
+QString sizeText(qint64 bytes)
+{
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    if (bytes < 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 kB").arg(polish.toString(bytes / 1024.0, 'f', 1));
+    return QStringLiteral("%1 MB").arg(polish.toString(bytes / (1024.0 * 1024.0), 'f', 1));
+}
+
 QString describe(const QFileInfo &info)
 {
     const QLocale polish(QLocale::Polish, QLocale::Poland);
     return QStringLiteral("<b>%1</b><br>%2 · %3 · %4")
         .arg(info.fileName().toHtmlEscaped(),
              filetypeicons::description(filetypeicons::kindOf(info.fileName())).toHtmlEscaped(),
-             polish.formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat),
+             sizeText(info.size()),
              polish.toString(info.lastModified(), QStringLiteral("dd.MM.yyyy HH:mm")));
 }
 
@@ -216,7 +227,8 @@ void FilePreview::renderPdf()
         delete item->widget();
         delete item;
     }
-    const int width = std::max(160, m_pagesArea->viewport()->width() - 24);
+    // The pane's own width: the page area may not have been laid out yet.
+    const int width = std::max(160, m_body->contentsRect().width() - 40);
     QString error;
     const QList<QImage> pages = m_module->firstPages(m_path, width, pdfPages, &error);
     m_renderedWidth = width;
@@ -242,7 +254,7 @@ void FilePreview::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // Pages drawn for a much narrower or wider pane are drawn again, once the resizing settles.
     if (m_module && m_body->currentWidget() == m_pagesArea
-        && std::abs(m_pagesArea->viewport()->width() - 24 - m_renderedWidth) > 40)
+        && std::abs(m_body->contentsRect().width() - 40 - m_renderedWidth) > 40)
         QTimer::singleShot(150, this, [this] {
             if (m_body->currentWidget() == m_pagesArea)
                 renderPdf();

@@ -41,19 +41,33 @@ public:
         QFont bold = opt.font;
         bold.setBold(true);
         const QString before = text.left(start), marked = text.mid(start, length), after = text.mid(start + length);
-        int x = area.left();
-        const auto draw = [&](const QString &part, const QFont &font, bool mark) {
-            const QFontMetrics metrics(font);
-            const int w = metrics.horizontalAdvance(part);
+        const QFontMetrics plainMetrics(opt.font), boldMetrics(bold);
+        const int beforeWidth = plainMetrics.horizontalAdvance(before);
+        const int markedWidth = boldMetrics.horizontalAdvance(marked);
+        // A phrase far along its line would be cut off: the line slides left
+        // until the phrase stands in the middle of the column.
+        const int shift = beforeWidth + markedWidth > area.width()
+                              ? std::max(0, beforeWidth + markedWidth / 2 - area.width() / 2)
+                              : 0;
+        int x = area.left() - shift;
+        const auto draw = [&](const QString &part, const QFont &font, int width, bool mark) {
             if (mark && !selected)
-                painter->fillRect(QRect(x, area.top() + 1, w, area.height() - 2), QColor(255, 236, 140));
+                painter->fillRect(QRect(x, area.top() + 1, width, area.height() - 2), QColor(255, 236, 140));
             painter->setFont(font);
-            painter->drawText(QRect(x, area.top(), w + 1, area.height()), Qt::AlignVCenter | Qt::TextSingleLine, part);
-            x += w;
+            painter->drawText(QRect(x, area.top(), width + 1, area.height()), Qt::AlignVCenter | Qt::TextSingleLine,
+                              part);
+            x += width;
         };
-        draw(before, opt.font, false);
-        draw(marked, bold, true);
-        draw(after, opt.font, false);
+        draw(before, opt.font, beforeWidth, false);
+        draw(marked, bold, markedWidth, true);
+        draw(after, opt.font, plainMetrics.horizontalAdvance(after), false);
+        if (shift > 0) {
+            const QString dots = QStringLiteral("…");
+            const QRect cut(area.left(), area.top(), plainMetrics.horizontalAdvance(dots) + 2, area.height());
+            painter->fillRect(cut, selected ? opt.palette.highlight() : opt.palette.base());
+            painter->setFont(opt.font);
+            painter->drawText(cut, Qt::AlignVCenter | Qt::AlignLeft, dots);
+        }
         painter->restore();
     }
 };
