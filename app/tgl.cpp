@@ -12,6 +12,7 @@
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "documents/catalogpage.h"
+#include "documents/contentindex/contentindex.h"
 #include "documents/declarationspage.h"
 #include "documents/documentopener.h"
 #include "documents/documentsearch.h"
@@ -145,6 +146,11 @@ std::vector<PageDef> ribbonDefinition()
 
 } // namespace
 
+namespace {
+// Start-up work comes first: the index waits this long after the show handler.
+constexpr int indexStartDelayMs = 1500;
+}
+
 Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint), m_desktop(desktop),
       m_appDir(appDir), m_edition(edition)
@@ -193,6 +199,9 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
     WebCopy1 = new WebCopy(m_desktop, this);
     WebCopy1->setObjectName(QStringLiteral("WebCopy1"));
     WebCopy1->endWithWindow(this); // closing the main window ends running transfers too
+    contentIndex = new ContentIndex(ContentIndex::defaultIndexPath(m_appDir),
+                                    appdir::join(m_appDir, QStringLiteral("\\Pobrane")), this);
+    connect(WebCopy1, &WebCopy::fileSaved, contentIndex, &ContentIndex::fileArrived);
 
     connect(AdvToolBarPager1, &Ribbon::closeClicked, this, &Tgl::AdvToolBarPager1CloseButtonClick);
     connect(AdvToolBarPager1, &Ribbon::minimiseClicked, this, &QWidget::showMinimized);
@@ -305,7 +314,11 @@ WebPage &Tgl::webPage()
 DownloadsPage &Tgl::downloadsPage()
 {
     if (!m_downloadsPage)
+    {
         placeInSheet(6, m_downloadsPage = new DownloadsPage(m_desktop, m_appDir));
+        m_downloadsPage->addContentSearch(*contentIndex);
+        contentIndex->start();
+    }
     return *m_downloadsPage;
 }
 
@@ -382,6 +395,10 @@ void Tgl::FormShow()
     // The tree file alone is looked up in the current directory.
     if (QFileInfo::exists(profile.treeFile))
         catalogPage().loadCategoryTree(profile.treeFile);
+
+    // The index of the downloaded files' text is brought up to date on its own
+    // thread once the window is up and painted.
+    QTimer::singleShot(indexStartDelayMs, contentIndex, &ContentIndex::start);
 
     // Expiring policies, in the editions that show the fleet, once this window is up.
     if (AdvToolBarPager1->isTabVisible(3))

@@ -7,6 +7,7 @@
 #include <QString>
 
 class CatalogPage;
+class ContentIndex;
 class ContractorsPage;
 class DeclarationsPage;
 class Desktop;
@@ -43,6 +44,7 @@ public:
     Ribbon *AdvToolBarPager1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
     WebCopy *WebCopy1 = nullptr;
+    ContentIndex *contentIndex = nullptr; // the downloaded files' text, for "Moje dokumenty"
     QPushButton *Button1 = nullptr;  // never visible: runs the update check
     QPushButton *Button3 = nullptr;  // never visible, same command
 

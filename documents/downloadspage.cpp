@@ -1,6 +1,7 @@
 #include "documents/downloadspage.h"
 
 #include "documents/documentopener.h"
+#include "documents/contentsearcharea.h"
 #include "documents/filetypeicons.h"
 #include "platform/appdir.h"
 #include "platform/desktopreport.h"
@@ -132,6 +133,17 @@ void DownloadsPage::setUpKeyboard()
 QString DownloadsPage::emptyListNote() const
 {
     return m_emptyNote->isVisibleTo(FileListBoxEx2) ? m_emptyNote->text() : QString();
+}
+
+void DownloadsPage::addContentSearch(ContentIndex &index, const QString &pdfModulePath)
+{
+    if (m_contentSearch)
+        return;
+    auto *box = static_cast<QHBoxLayout *>(layout());
+    box->removeWidget(FileListBoxEx2);
+    m_contentSearch = new ContentSearchArea(index, m_desktop, FileListBoxEx2, [this] { return m_listedFolder; }, this,
+                                            pdfModulePath);
+    box->addWidget(m_contentSearch, 1);
 }
 
 void DownloadsPage::showEmptyListNote(const QString &folder)

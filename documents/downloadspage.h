@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+class ContentIndex;
+class ContentSearchArea;
 class Desktop;
 class QLabel;
 class QListWidget;
@@ -36,6 +38,10 @@ public:
     // The note shown in the empty file list (empty when files are listed).
     QString emptyListNote() const;
 
+    // Puts the search in the files' text and the preview pane around the file list.
+    void addContentSearch(ContentIndex &index, const QString &pdfModulePath = QString());
+    ContentSearchArea *contentSearch() const { return m_contentSearch; }
+
 public slots:
     void Button5Click();
     void TreeView1Click();
@@ -58,4 +64,5 @@ private:
     QListWidget *FileListBoxEx2;
     QPushButton *Button5;
     QLabel *m_emptyNote;
+    ContentSearchArea *m_contentSearch = nullptr;
 };

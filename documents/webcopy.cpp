@@ -65,6 +65,10 @@ void WebCopy::downloadFromPage(std::unique_ptr<PageDownload> download, const QSt
 
 void WebCopy::open(DownloadJob *job)
 {
+    connect(job, &DownloadJob::finished, this, [this, job](DownloadJob::Outcome outcome) {
+        if (outcome == DownloadJob::Outcome::Completed)
+            emit fileSaved(job->filePath());
+    });
     auto *dialog = new DownloadDialog(job, m_desktop);
     m_dialogs.removeAll(nullptr);
     m_dialogs.append(dialog);

@@ -63,6 +63,8 @@ public:
 
 signals:
     void dialogOpened(DownloadDialog *dialog);
+    // A transfer has put its file in place (the full path).
+    void fileSaved(const QString &path);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

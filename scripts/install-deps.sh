@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(g++ make cmake ninja-build pkg-config qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite
           libsqlite3-dev sqlite3 qt6-translations-l10n libssl-dev libbenchmark-dev
-          xvfb xauth python3 curl fonts-dejavu-core)
+          xvfb xauth python3 curl fonts-dejavu-core
+          libpoppler-cpp-dev libzip-dev qt6-pdf-dev poppler-utils unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -375,6 +376,30 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(saved).size() == 10000, 60000);
         QCOMPARE(gl->WebCopy1->dialogs().size(), 1);
         QCOMPARE(gl->WebCopy1->requests().value(0).address, server.url(QStringLiteral("/SIWZ.zip")));
+    }
+
+    // A finished download is read into the index beside the databases and found from "Moje dokumenty".
+    void downloadedFileIsFoundByItsText()
+    {
+        LoopbackServer server;
+        QVERIFY(server.isListening());
+        server.serve(QStringLiteral("/umowy/najem.txt"), QStringLiteral("Umowa najmu garażu nr 12\n").toUtf8(),
+                     "text/plain");
+        auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
+        Tgl *gl = forms->gl;
+        button(gl, "AdvToolBarButton15")->click();
+        auto *field = gl->findChild<QLineEdit *>(QStringLiteral("SzukajWTresci"));
+        QVERIFY(field);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_dir->filePath(QStringLiteral("indeks-pobranych.db"))), 10000);
+
+        gl->WebCopy1->download(server.url(QStringLiteral("/umowy/najem.txt")), m_dir->filePath(QStringLiteral("Pobrane/umowy/")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_dir->filePath(QStringLiteral("Pobrane/umowy/najem.txt"))), 20000);
+        field->setText(QStringLiteral("garazu"));
+        auto *found = gl->findChild<QTreeWidget *>(QStringLiteral("FoundFiles"));
+        QVERIFY(found);
+        QTRY_COMPARE_WITH_TIMEOUT(found->topLevelItemCount(), 1, 10000);
+        QCOMPARE(found->topLevelItem(0)->text(0), QStringLiteral("najem.txt"));
+        gl->WebCopy1->cancelAll();
     }
 
     void closeCommandClosesCounterConnection()

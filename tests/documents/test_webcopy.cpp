@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "documents/transferanimation.h"
@@ -157,6 +158,7 @@ void TestWebCopy::fileLandsWhole()
     QFETCH(bool, sendLength);
     m_server->answer("/dedoradiz/Umowy/wzor.doc", {200, body, sendLength, -1, -1});
     const QString folder = m_dir->filePath(QStringLiteral("Pobrane/Umowy/"));
+    QSignalSpy saved(m_webCopy.get(), &WebCopy::fileSaved);
 
     DownloadDialog *dialog = startDownload("/dedoradiz/Umowy/wzor.doc", folder);
     QVERIFY(dialog);
@@ -172,6 +174,9 @@ void TestWebCopy::fileLandsWhole()
     QVERIFY(waitForEnd(dialog));
     QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Completed);
     QCOMPARE(readFile(folder + QStringLiteral("wzor.doc")), body);
+    // The content index hears of the file once it is in place.
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(QFileInfo(saved.first().first().toString()), QFileInfo(folder + QStringLiteral("wzor.doc")));
     QCOMPARE(entriesUnder(m_dir->filePath(QStringLiteral("Pobrane"))),
              QStringList({QStringLiteral("Umowy"), QStringLiteral("Umowy/wzor.doc")}));
     QCOMPARE(m_server->requests.size(), 1);
@@ -222,12 +227,14 @@ void TestWebCopy::failureLeavesNothing()
     const QString folder = m_dir->filePath(QStringLiteral("Pobrane/a/b/"));
 
     DownloadDialog *dialog = nullptr;
+    QSignalSpy saved(m_webCopy.get(), &WebCopy::fileSaved);
     connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&dialog](DownloadDialog *d) { dialog = d; });
     m_webCopy->download(address, folder);
     QVERIFY(dialog);
     QVERIFY(waitForEnd(dialog));
 
     QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QCOMPARE(saved.size(), 0);
     QCOMPARE(entriesUnder(m_dir->path()), QStringList());
     auto *statusLine = dialog->findChild<QLabel *>(QStringLiteral("StatusLabel"));
     QVERIFY(statusLine);

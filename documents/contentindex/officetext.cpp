@@ -1,0 +1,162 @@
+#include "documents/contentindex/officetext.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace officetext {
+
+namespace {
+
+void endLine(QString &out)
+{
+    if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
+        out.append(QLatin1Char('\n'));
+}
+
+}
+
+QString fromWordXml(const QByteArray &xml)
+{
+    QString out;
+    QXmlStreamReader reader(xml);
+    bool inText = false;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            const QStringView name = reader.name();
+            if (name == u"t")
+                inText = true;
+            else if (name == u"tab")
+                out.append(QLatin1Char('\t'));
+            else if (name == u"br" || name == u"cr")
+                out.append(QLatin1Char('\n'));
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            const QStringView name = reader.name();
+            if (name == u"t")
+                inText = false;
+            else if (name == u"p")
+                endLine(out);
+            else if (name == u"tc")
+                out.append(QLatin1Char('\t'));
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (inText)
+                out.append(reader.text());
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+QString fromSpreadsheetXml(const QByteArray &xml)
+{
+    QString out;
+    QXmlStreamReader reader(xml);
+    bool inText = false, inValue = false, sharedCell = false;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            const QStringView name = reader.name();
+            if (name == u"t")
+                inText = true;
+            else if (name == u"v")
+                inValue = !sharedCell;
+            else if (name == u"c")
+                sharedCell = reader.attributes().value(QLatin1String("t")) == u"s";
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            const QStringView name = reader.name();
+            if (name == u"t")
+                inText = false;
+            else if (name == u"v")
+                inValue = false;
+            else if (name == u"c")
+                out.append(QLatin1Char('\t'));
+            else if (name == u"si" || name == u"row")
+                endLine(out);
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (inText || inValue)
+                out.append(reader.text());
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+QString fromOpenDocumentXml(const QByteArray &xml)
+{
+    QString out;
+    QXmlStreamReader reader(xml);
+    int inBody = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            const QStringView name = reader.name();
+            if (name == u"body")
+                ++inBody;
+            else if (name == u"s")
+                out.append(QString(std::max(1, reader.attributes().value(QLatin1String("c")).toInt()), QLatin1Char(' ')));
+            else if (name == u"tab")
+                out.append(QLatin1Char('\t'));
+            else if (name == u"line-break")
+                out.append(QLatin1Char('\n'));
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            const QStringView name = reader.name();
+            if (name == u"body")
+                --inBody;
+            else if (name == u"p" || name == u"h" || name == u"table-row")
+                endLine(out);
+            else if (name == u"table-cell")
+                out.append(QLatin1Char('\t'));
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (inBody > 0 && !reader.isWhitespace())
+                out.append(reader.text());
+            else if (inBody > 0 && !out.isEmpty() && !out.back().isSpace())
+                out.append(QLatin1Char(' '));
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+bool isTextPart(const QString &suffix, const QString &entryName)
+{
+    if (suffix == u"docx") {
+        static const QRegularExpression part(QStringLiteral("^word/(document|header\\d*|footer\\d*|footnotes|endnotes)\\.xml$"));
+        return part.match(entryName).hasMatch();
+    }
+    if (suffix == u"xlsx") {
+        static const QRegularExpression part(QStringLiteral("^xl/(sharedStrings|worksheets/sheet\\d+)\\.xml$"));
+        return part.match(entryName).hasMatch();
+    }
+    if (suffix == u"odt" || suffix == u"ods")
+        return entryName == u"content.xml";
+    return false;
+}
+
+QString fromPart(const QString &suffix, const QString &entryName, const QByteArray &xml)
+{
+    if (suffix == u"docx")
+        return fromWordXml(xml);
+    if (suffix == u"xlsx")
+        return fromSpreadsheetXml(xml);
+    return fromOpenDocumentXml(xml);
+}
+
+}
