@@ -69,7 +69,8 @@ void Connection::open()
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = db ? sqlitereason::lastError(db) : sqlitereason::describe(rc, QString::fromUtf8(sqlite3_errstr(rc)));
-        sqlite3_close(db);
+        // _v2: a statement something else left open on the handle must not keep it alive.
+        sqlite3_close_v2(db);
         throw DataError(QStringLiteral("Nie można otworzyć bazy danych „%1”: %2").arg(path, why));
     }
     m_db = db;

@@ -205,6 +205,7 @@ int keepAStatementRunning(sqlite3 *db, const char **, const void *)
 {
     sqlite3_prepare_v2(db, "SELECT 1 UNION ALL SELECT 2", -1, &runningStatement, nullptr);
     sqlite3_step(runningStatement);
+    sqlite3_exec(db, "SELECT 1", nullptr, nullptr, nullptr); // the open itself succeeds
     return SQLITE_OK;
 }
 
@@ -242,8 +243,8 @@ void TestDataset::connectionWithoutUnicodeCaseIsRefused()
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&keepAStatementRunning));
     sqlite3_finalize(runningStatement);
     QVERIFY(!c.isOpen());
-    // Which of the open's own steps the engine refuses first varies; the file is refused all the same.
     QVERIFY2(why.startsWith(QStringLiteral("Nie można otworzyć bazy danych „")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("polskich liter")), qPrintable(why));
 }
 
 void TestDataset::insertWithoutChangeWritesNothing()
