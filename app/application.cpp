@@ -22,8 +22,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const DataError &e) {
+        ++m_uncaughtErrors;
         showError(e.message());
     } catch (const std::exception &e) {
+        ++m_uncaughtErrors;
         showError(QString::fromLocal8Bit(e.what()));
     }
     return false;

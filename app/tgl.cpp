@@ -9,6 +9,7 @@
 #include "buildsettings.h"
 #include "data/dataerror.h"
 #include "data/dbreplace.h"
+#include "data/errorbox.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "documents/catalogpage.h"
@@ -372,14 +373,16 @@ void Tgl::FormShow()
 
     replaceDeclarationsIfWaiting();
 
-    m_fdb->openMain(m_appDir, profile.mainDatabase);
+    // A file that cannot be opened costs only its own datasets: each step
+    // reports its failure, naming the file, and start-up goes on.
+    errorbox::guard(this, [&] { m_fdb->openMain(m_appDir, profile.mainDatabase); });
     AdvToolBarPager1->findChild<QToolButton *>(QStringLiteral("AdvGlowButton29"))->setText(profile.portalButtonCaption);
-    m_fdb->openCounter(m_appDir);
-    m_fdb->openDeclarations(m_appDir);
-    m_fdb->openVehicles(m_appDir);
+    errorbox::guard(this, [this] { m_fdb->openCounter(m_appDir); });
+    errorbox::guard(this, [this] { m_fdb->openDeclarations(m_appDir); });
+    errorbox::guard(this, [this] { m_fdb->openVehicles(m_appDir); });
     announceReadOnlyFiles();
-    m_fdb->openDatasets();
-    idcounter::seed(m_fdb->adid);
+    errorbox::guard(this, [this] { m_fdb->openDatasets(); });
+    errorbox::guard(this, [this] { idcounter::seed(*m_fdb); });
 
     catalogPage().setTextSize(10);
     // A declarations page that is not built yet gets the size when it is.
@@ -403,7 +406,9 @@ void Tgl::FormShow()
     // Expiring policies, in the editions that show the fleet, once this window is up.
     if (AdvToolBarPager1->isTabVisible(3))
         QTimer::singleShot(0, this, [this] {
-            ExpiryWindow::showIfDue(*m_fdb, [this](qint64 id) { openVehiclePolicies(id); }, this);
+            errorbox::guard(this, [this] {
+                ExpiryWindow::showIfDue(*m_fdb, [this](qint64 id) { openVehiclePolicies(id); }, this);
+            });
         });
 }
 
@@ -467,7 +472,8 @@ void Tgl::AdvToolBarButton4Click() { showContentPage(7); }
 
 void Tgl::AdvToolBarButton12Click()
 {
-    const bool found = documentsearch::runSearch(m_dialogs->szukdok(), m_fdb->addok);
+    bool found = true;
+    errorbox::guard(this, [&] { found = documentsearch::runSearch(m_dialogs->szukdok(), m_fdb->addok); });
     showContentPage(0);
     if (!found)
         documentsearch::reportNothingFound(this);
@@ -482,7 +488,7 @@ void Tgl::AdvToolBarButton14Click()
 void Tgl::showDeclarationFamily(const QString &label)
 {
     showContentPage(4);
-    declarationsPage().showFamily(label);
+    errorbox::guard(this, [&] { declarationsPage().showFamily(label); });
 }
 
 void Tgl::AdvToolBarButton10Click() { showDeclarationFamily(QStringLiteral("CIT")); }

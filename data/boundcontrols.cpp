@@ -3,17 +3,19 @@
 
 #include "data/dataset.h"
 #include "data/datasource.h"
+#include "data/errorbox.h"
 
 #include <QDate>
 #include <QScopedValueRollback>
 
 namespace {
 
-// The dataset a control may show and write, or null while there is nothing to show.
-Dataset *rowDataset(DataSource *source)
+// The dataset a control may show and write, or null while there is nothing to
+// show (a file older than the program may lack a column it could not add).
+Dataset *rowDataset(DataSource *source, const QString &field)
 {
     Dataset *d = source ? source->dataset() : nullptr;
-    return d && d->isOpen() && d->hasCurrentRow() ? d : nullptr;
+    return d && d->isOpen() && d->hasCurrentRow() && d->fieldIndex(field) >= 0 ? d : nullptr;
 }
 
 QString valueText(const QVariant &v)
@@ -26,14 +28,17 @@ QString valueText(const QVariant &v)
 }
 
 // Writes one field as a user change: a browsing dataset goes into edit first.
-void storeUserValue(DataSource *source, const QString &field, const QVariant &value)
+// False, after the error box, when the data layer refused it.
+bool storeUserValue(QWidget *control, DataSource *source, const QString &field, const QVariant &value)
 {
-    Dataset *d = rowDataset(source);
+    Dataset *d = rowDataset(source, field);
     if (!d)
-        return;
-    source->beginUserEdit();
-    if (d->state() == Dataset::State::Insert || d->state() == Dataset::State::Edit)
-        d->setFieldValue(field, value);
+        return true;
+    return errorbox::guard(control, [&] {
+        source->beginUserEdit();
+        if (d->state() == Dataset::State::Insert || d->state() == Dataset::State::Edit)
+            d->setFieldValue(field, value);
+    });
 }
 
 template <typename Control>
@@ -72,7 +77,7 @@ void DBEdit::refresh()
     if (m_updating)
         return;
     QScopedValueRollback guard(m_updating, true);
-    Dataset *d = rowDataset(m_source);
+    Dataset *d = rowDataset(m_source, m_field);
     setReadOnly(!d);
     const QString text = d ? valueText(d->fieldValue(m_field)) : QString();
     if (text != this->text())
@@ -83,8 +88,13 @@ void DBEdit::userEdited(const QString &text)
 {
     if (m_updating)
         return;
-    QScopedValueRollback guard(m_updating, true);
-    storeUserValue(m_source, m_field, text);
+    bool stored = true;
+    {
+        QScopedValueRollback guard(m_updating, true);
+        stored = storeUserValue(this, m_source, m_field, text);
+    }
+    if (!stored)
+        refresh();
 }
 
 // --- DBMemo -------------------------------------------------------------------
@@ -103,7 +113,7 @@ void DBMemo::refresh()
     if (m_updating)
         return;
     QScopedValueRollback guard(m_updating, true);
-    Dataset *d = rowDataset(m_source);
+    Dataset *d = rowDataset(m_source, m_field);
     setReadOnly(!d);
     const QString text = d ? valueText(d->fieldValue(m_field)) : QString();
     if (text != toPlainText())
@@ -114,8 +124,13 @@ void DBMemo::userEdited()
 {
     if (m_updating)
         return;
-    QScopedValueRollback guard(m_updating, true);
-    storeUserValue(m_source, m_field, toPlainText());
+    bool stored = true;
+    {
+        QScopedValueRollback guard(m_updating, true);
+        stored = storeUserValue(this, m_source, m_field, toPlainText());
+    }
+    if (!stored)
+        refresh();
 }
 
 // --- DBDateEdit -----------------------------------------------------------------
@@ -136,7 +151,7 @@ void DBDateEdit::refresh()
     if (m_updating)
         return;
     QScopedValueRollback guard(m_updating, true);
-    Dataset *d = rowDataset(m_source);
+    Dataset *d = rowDataset(m_source, m_field);
     setReadOnly(!d);
     const QVariant value = d ? d->fieldValue(m_field) : QVariant();
     // Another field's change of the row being edited leaves a date that is
@@ -162,7 +177,15 @@ void DBDateEdit::userChanged()
     const QDate d = date();
     if (!d.isValid() && !text().trimmed().isEmpty())
         return;
-    QScopedValueRollback guard(m_updating, true);
-    m_stored = d.isValid() ? QVariant(d) : QVariant();
-    storeUserValue(m_source, m_field, m_stored);
+    bool stored = true;
+    {
+        QScopedValueRollback guard(m_updating, true);
+        const QVariant before = m_stored;
+        m_stored = d.isValid() ? QVariant(d) : QVariant();
+        stored = storeUserValue(this, m_source, m_field, m_stored);
+        if (!stored)
+            m_stored = before;
+    }
+    if (!stored)
+        refresh();
 }

@@ -9,8 +9,10 @@ class DataSource;
 
 // Data-bound controls: they show a column of the data source's current row
 // and, when the user changes them, put a browsing dataset into edit state and
-// write the value into the row. Nothing is written while the dataset is closed
-// or has no current row (the control is then empty and read-only).
+// write the value into the row. Nothing is written while the dataset is closed,
+// has no current row or lacks the column (the control is then empty and
+// read-only). A change the data layer refuses is reported in the standard
+// error box and the control shows the row's value again.
 
 class DBEdit : public QLineEdit
 {

@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "data/dataerror.h"
+#include "data/sqlitereason.h"
 #include "data/sqlitevalue.h"
 
 #include <sqlite3.h>
@@ -45,8 +46,12 @@ QString Connection::databasePath() const
 void Connection::registerCaseFunctions(sqlite3 *db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, caseMap<false>, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, caseMap<true>, nullptr, nullptr, nullptr);
+    // Without them every filter would quietly map ASCII letters only.
+    for (const auto &[name, map] : {std::pair{"lower", &caseMap<false>}, std::pair{"upper", &caseMap<true>}}) {
+        if (sqlite3_create_function_v2(db, name, 1, flags, nullptr, map, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DataError(QStringLiteral("Nie można przygotować porównywania polskich liter (funkcja %1): %2")
+                                .arg(QLatin1String(name), sqlitereason::lastError(db)));
+    }
 }
 
 void Connection::open()
@@ -63,8 +68,9 @@ void Connection::open()
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(db);
+        const QString why = db ? sqlitereason::lastError(db) : sqlitereason::describe(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        // _v2: a statement something else left open on the handle must not keep it alive.
+        sqlite3_close_v2(db);
         throw DataError(QStringLiteral("Nie można otworzyć bazy danych „%1”: %2").arg(path, why));
     }
     m_db = db;
@@ -76,16 +82,21 @@ void Connection::open()
         exec(QStringLiteral("PRAGMA encoding='UTF-8'"));
         scalar(QStringLiteral("PRAGMA schema_version"));
         exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+        registerCaseFunctions(m_db);
     } catch (const DataError &e) {
         close();
         throw DataError(QStringLiteral("Nie można otworzyć bazy danych „%1”: %2").arg(path, e.message()));
     }
-    registerCaseFunctions(m_db);
 }
 
 bool Connection::isReadOnly() const
 {
     return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+int Connection::busyTimeout() const
+{
+    return m_busyTimeoutMs;
 }
 
 void Connection::setBusyTimeout(int milliseconds)
@@ -114,9 +125,10 @@ void Connection::exec(const QString &sql)
     requireDb(*this);
     char *err = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString why = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(m_db));
+        const int code = sqlite3_extended_errcode(m_db);
+        const QString why = sqlitereason::describe(code, err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_free(err);
-        throw DataError(why);
+        throw DataError(why, code);
     }
 }
 

@@ -36,6 +36,7 @@ public:
 
     // How long a call waits for a lock held by another program (default 5 s).
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const;
     static constexpr int defaultBusyTimeoutMs = 5000;
 
     sqlite3 *handle() const { return m_db; }
@@ -51,6 +52,7 @@ public:
 
     // Installs the Unicode lower()/upper() on any SQLite handle, so a plain
     // handle on the same file evaluates filters exactly as open() connections do.
+    // Throws DataError when the engine refuses them: open() then refuses the file.
     static void registerCaseFunctions(sqlite3 *db);
 
 private:

@@ -156,6 +156,10 @@ signals:
     void rowChanged(int visibleRow);
     void currentChanged(int visibleRow);
     void stateChanged(Dataset::State state);
+    // The rest of a progressive open could not be read (on a later turn of
+    // the event loop, where no caller could catch it): the dataset is closed,
+    // and `message` says why, in Polish.
+    void readFailed(const QString &message);
 
 protected:
     void timerEvent(QTimerEvent *event) override;

@@ -1,6 +1,7 @@
 #include "data/datasetmodel.h"
 
 #include "data/dataset.h"
+#include "data/dataerror.h"
 #include "data/datasource.h"
 #include "data/datetext.h"
 
@@ -17,6 +18,7 @@ DatasetModel::DatasetModel(DataSource *source, QList<Column> columns, QObject *p
         connect(d, &Dataset::rowChanged, this, &DatasetModel::datasetRowChanged);
         connect(d, &Dataset::currentChanged, this, &DatasetModel::datasetCurrentChanged);
         connect(d, &Dataset::stateChanged, this, [this] { datasetCurrentChanged(m_indicatorRow); });
+        connect(d, &Dataset::readFailed, this, &DatasetModel::refused);
         m_indicatorRow = d->recNo();
     }
 }
@@ -64,8 +66,13 @@ bool DatasetModel::canFetchMore(const QModelIndex &parent) const
 
 void DatasetModel::fetchMore(const QModelIndex &parent)
 {
-    if (!parent.isValid())
+    if (parent.isValid())
+        return;
+    try {
         readAllRows();
+    } catch (const DataError &e) {
+        emit refused(e.message());
+    }
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const
@@ -159,12 +166,17 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
             return false;
         stored = date.isValid() ? QVariant(date) : QVariant();
     }
-    if (index.row() != d->recNo())
-        d->setRecNo(index.row());
-    m_source->beginUserEdit();
-    if (d->state() != Dataset::State::Insert && d->state() != Dataset::State::Edit)
+    try {
+        if (index.row() != d->recNo())
+            d->setRecNo(index.row());
+        m_source->beginUserEdit();
+        if (d->state() != Dataset::State::Insert && d->state() != Dataset::State::Edit)
+            return false;
+        d->setFieldValue(d->fieldNames().at(field), stored);
+    } catch (const DataError &e) {
+        emit refused(e.message());
         return false;
-    d->setFieldValue(d->fieldNames().at(field), stored);
+    }
     return true;
 }
 

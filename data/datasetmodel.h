@@ -15,6 +15,8 @@ class Dataset;
 // listed columns under their titles. Dates show as dd.MM.yyyy, null as empty.
 // With editable(true), setData() writes into the dataset (putting the row into
 // edit state first), as the in-cell editing of the employment grid needs.
+// What views call on it never throws: a DataError met on their behalf (a
+// refused edit, rows that cannot be read) is told through refused().
 class DatasetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -41,7 +43,7 @@ public:
     // Only the rows read so far (a view never waits for the rest of the table);
     // readAllRows() first for a use that needs every row, such as an export.
     int rowCount(const QModelIndex &parent = {}) const override;
-    void readAllRows() const;
+    void readAllRows() const; // throws DataError
     // A view scrolled to the end of the rows read so far reads the rest.
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
@@ -50,6 +52,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    // The data layer refused what a view asked for; `message` says why, in Polish.
+    void refused(const QString &message);
 
 private:
     void datasetReset();

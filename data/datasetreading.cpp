@@ -114,7 +114,11 @@ void Dataset::timerEvent(QTimerEvent *event)
         QObject::timerEvent(event);
         return;
     }
-    readMore(kLaterSlice);
+    try {
+        readMore(kLaterSlice);
+    } catch (const DataError &e) {
+        emit readFailed(e.message());
+    }
 }
 
 void Dataset::finishReading() const

@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/datecelldelegate.h"
 #include "data/datasource.h"
+#include "data/errorbox.h"
 #include "data/gridexport.h"
 #include "data/rowindicatorheader.h"
 
@@ -35,6 +36,10 @@ DBGrid::DBGrid(DataSource *source, QList<DatasetModel::Column> columns, QWidget 
         connect(d, &Dataset::rowsReset, this, &DBGrid::followDataset);
         connect(d, &Dataset::currentChanged, this, &DBGrid::followDataset);
     }
+    // Queued: the refusal may come from inside an editor's commit or a scroll,
+    // which a modal box must not interrupt.
+    connect(m_model, &DatasetModel::refused, this, [this](const QString &message) { errorbox::show(this, message); },
+            Qt::QueuedConnection);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             emit gridClicked();
@@ -244,7 +249,7 @@ QModelIndex DBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers 
 {
     // Ctrl+End means the table's last row, not the last one read so far.
     if (cursorAction == MoveEnd && (modifiers & Qt::ControlModifier))
-        m_model->readAllRows();
+        errorbox::guard(this, [this] { m_model->readAllRows(); });
     return QTableView::moveCursor(cursorAction, modifiers);
 }
 
@@ -255,7 +260,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     Dataset *d = m_model->dataset();
     if (m_syncing || !current.isValid() || !d || !d->isOpen() || current.row() == d->recNo())
         return;
-    {
+    errorbox::guard(this, [&] {
         QScopedValueRollback guard(m_syncing, true);
         const int target = current.row();
         if (m_cellEditing && (d->state() == Dataset::State::Edit || d->state() == Dataset::State::Insert)) {
@@ -266,7 +271,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
                                       QStringLiteral("Rekord nie został zapisany.\n\nPrzyczyna: %1").arg(d->applyError()));
         }
         d->setRecNo(std::min(target, d->recordCountSoFar() - 1));
-    }
+    });
     followDataset();
 }
 

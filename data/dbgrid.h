@@ -12,7 +12,10 @@
 // Signals cellClicked / doubleClicked (QAbstractItemView) fire on rows; the
 // grid also emits gridDoubleClicked for a double-click anywhere, titles and the
 // blank area below the rows included, and for Enter, which does what a
-// double-click does. Tab leaves the grid for the next control.
+// double-click does. Tab leaves the grid for the next control. What the data
+// layer refuses while the grid works for the user (moving off an edited row,
+// an in-cell edit, reading the rest of the rows) is shown in the standard
+// error box.
 class DBGrid : public QTableView
 {
     Q_OBJECT

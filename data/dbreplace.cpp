@@ -86,31 +86,47 @@ bool isLockError(int code)
 
 // Rolls back a hot journal and folds a write-ahead log into the old file, so
 // that nothing of it can be replayed into the new one. Leaving WAL mode and an
-// exclusive transaction both need every other connection gone: when another
-// program holds the file, its journal is live and must stay, and the reason is
-// returned. An old file that is no database at all has nothing to settle.
-QString settleOldFile(const QString &path)
+// exclusive transaction both need every other connection gone. Whatever keeps
+// the old file from being settled (another program holding it, a file that
+// cannot be written) leaves it and its journal as they are, and DataError says
+// why; only then may its journal go. An old file without a journal has nothing
+// to settle, and one that is no database at all has nothing to replay.
+void settleOldFile(const QString &path, const QString &waiting)
 {
     if (!QFileInfo::exists(path))
-        return {};
+        return;
+    const bool journal = QFileInfo::exists(path + QLatin1String("-journal")) || QFileInfo::exists(path + QLatin1String("-wal"));
+    if (!journal)
+        return;
     sqlite3 *db = nullptr;
-    QString held;
+    int failed = SQLITE_OK;
+    QString why;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 1000);
         for (const char *step : {"PRAGMA journal_mode=DELETE", "BEGIN EXCLUSIVE", "COMMIT"}) {
             if (sqlite3_exec(db, step, nullptr, nullptr, nullptr) != SQLITE_OK) {
-                if (isLockError(sqlite3_extended_errcode(db)))
-                    held = sqlitereason::lastError(db);
+                failed = sqlite3_extended_errcode(db);
+                why = sqlitereason::lastError(db);
                 break;
             }
         }
+    } else {
+        failed = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
+        why = db ? sqlitereason::lastError(db) : sqlitereason::describe(SQLITE_CANTOPEN, QString());
     }
     sqlite3_close(db);
-    if (!held.isEmpty())
-        return held;
+    if (isLockError(failed))
+        throw DataError(QStringLiteral("Nie zainstalowano nowej wersji bazy danych „%1”: bazy „%2” używa teraz inny "
+                                       "program (%3). Pozostawiono dotychczasową bazę; nowa wersja zostanie "
+                                       "zainstalowana przy następnym uruchomieniu.")
+                            .arg(waiting, path, why));
+    if (failed != SQLITE_OK && (failed & 0xff) != SQLITE_NOTADB)
+        throw DataError(QStringLiteral("Nie zainstalowano nowej wersji bazy danych „%1”: nie udało się domknąć "
+                                       "niedokończonego zapisu w bazie „%2”: %3. Pozostawiono dotychczasową bazę; "
+                                       "nowa wersja zostanie zainstalowana przy następnym uruchomieniu.")
+                            .arg(waiting, path, why));
     for (const char *suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(path + QLatin1String(suffix));
-    return {};
 }
 
 // One rename over the existing file: there is never a moment without a database.
@@ -150,12 +166,7 @@ bool replaceIfWaiting(const QString &dbPath, const QString &table, const QString
                                   .arg(waiting, check, moved));
     }
 
-    const QString held = settleOldFile(dbPath);
-    if (!held.isEmpty())
-        throw DataError(QStringLiteral("Nie zainstalowano nowej wersji bazy danych „%1”: bazy „%2” używa teraz inny "
-                                       "program (%3). Pozostawiono dotychczasową bazę; nowa wersja zostanie "
-                                       "zainstalowana przy następnym uruchomieniu.")
-                            .arg(waiting, dbPath, held));
+    settleOldFile(dbPath, waiting);
     const QString failed = renameOver(waiting, dbPath);
     if (!failed.isEmpty())
         throw DataError(QStringLiteral("Nie można zastąpić bazy danych „%1” plikiem „%2”: %3")

@@ -10,8 +10,9 @@
 // atomic rename over the old file, so there is never a moment with neither file.
 // Returns false when there is nothing waiting. Throws DataError (in Polish)
 // when the new file is rejected (it is then moved aside to "<file>.NEW.bad"),
-// when another program holds the old file (everything is then left as it is
-// and the waiting file stays for the next start), or when the rename fails.
+// when the old file's unfinished write cannot be settled, another program
+// holding it or otherwise (everything is then left as it is and the waiting
+// file stays for the next start), or when the rename fails.
 namespace dbreplace {
 bool replaceIfWaiting(const QString &dbPath, const QString &table = QStringLiteral("dokumenty"),
                       const QStringList &columns = {QStringLiteral("nazwa"), QStringLiteral("patch")});

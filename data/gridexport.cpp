@@ -1,6 +1,7 @@
 #include "data/gridexport.h"
 
 #include "data/datasetmodel.h"
+#include "data/errorbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,7 +199,9 @@ void GridExport::saveAsCsv()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
-    const QString error = writeFile(path, csv(m_view));
-    if (!error.isEmpty())
-        QMessageBox::critical(m_view, QStringLiteral("Zapisz jako CSV"), error);
+    errorbox::guard(m_view, [&] {
+        const QString error = writeFile(path, csv(m_view));
+        if (!error.isEmpty())
+            QMessageBox::critical(m_view, QStringLiteral("Zapisz jako CSV"), error);
+    });
 }

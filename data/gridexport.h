@@ -35,7 +35,7 @@ public:
 
     // The texts, without touching the clipboard or a file.
     static QString selectedRowsText(const QTableView *view);
-    static QByteArray csv(const QTableView *view);
+    static QByteArray csv(const QTableView *view); // throws DataError when the rows cannot be read
     // Writes all or nothing; returns a Polish error text, empty on success.
     static QString writeFile(const QString &path, const QByteArray &bytes);
 

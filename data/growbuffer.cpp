@@ -131,7 +131,9 @@ void GrowBuffer::grow(size_t more)
         } else if (const BlockPool::Block kept = pool().take(capacity); kept.data) {
             block = kept.data;
             capacity = kept.size;
-            std::memcpy(block, m_data, m_size);
+            // An empty buffer has no block yet: memcpy must not see its null.
+            if (m_size)
+                std::memcpy(block, m_data, m_size);
             std::free(m_data);
         } else {
             block = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

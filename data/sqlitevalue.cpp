@@ -1,6 +1,7 @@
 #include "data/sqlitevalue.h"
 
 #include "data/dataerror.h"
+#include "data/sqlitereason.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,10 +13,11 @@ Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        const QString why = sqlitereason::lastError(db);
+        const int code = sqlite3_extended_errcode(db);
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DataError(why);
+        throw DataError(why, code);
     }
 }
 
@@ -82,7 +84,7 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw DataError(errorMessage());
+    throw DataError(sqlitereason::lastError(m_db), sqlite3_extended_errcode(m_db));
 }
 
 int Statement::stepRaw()

@@ -13,7 +13,8 @@ namespace sqlitevalue {
 class Statement
 {
 public:
-    Statement(sqlite3 *db, const QString &sql); // throws DataError with the engine's message
+    // Errors are DataError: the reason in Polish, the engine's words after it.
+    Statement(sqlite3 *db, const QString &sql); // throws DataError
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;

@@ -1,8 +1,10 @@
 #include "data/tfdb.h"
 
+#include "data/dataerror.h"
 #include "data/schema.h"
 
 #include <QDir>
+#include <sqlite3.h>
 
 namespace {
 
@@ -13,7 +15,16 @@ void openRole(Connection &c, const QString &appDir, const QString &file, void (*
     c.params() << QStringLiteral("DriverID=sqlite")
                << QStringLiteral("Database=") + QDir::toNativeSeparators(QDir(appDir).filePath(file));
     c.open();
-    ensure(c);
+    try {
+        ensure(c);
+    } catch (const DataError &e) {
+        // A read-only file keeps what it holds: start-up says the file is
+        // read-only, and a dataset whose table is missing says so when opened.
+        if (c.isReadOnly() && (e.engineCode() & 0xff) == SQLITE_READONLY)
+            return;
+        throw DataError(QStringLiteral("Nie można przygotować tabel w bazie danych „%1”: %2")
+                            .arg(c.databasePath(), e.message()));
+    }
 }
 
 } // namespace
@@ -88,9 +99,22 @@ QStringList Tfdb::readOnlyFiles() const
 
 void Tfdb::openDatasets()
 {
-    // The catalogue may be large: the window shows its first rows while the rest is read.
-    addok.openProgressively();
-    for (Dataset *d : {&addekl, &adprac, &adid, &adauta, &adac, &adoc, &adnw, &adwin, &adspoz,
-                       &adkontr, &adzatr, &adakta, &adl4, &adurlopy})
-        d->open();
+    QStringList failures;
+    for (Dataset *d : {&addok, &addekl, &adprac, &adid, &adauta, &adac, &adoc, &adnw, &adwin, &adspoz,
+                       &adkontr, &adzatr, &adakta, &adl4, &adurlopy}) {
+        if (!d->connection()->isOpen())
+            continue;
+        try {
+            // The catalogue may be large: the window shows its first rows while the rest is read.
+            if (d == &addok)
+                d->openProgressively();
+            else
+                d->open();
+        } catch (const DataError &e) {
+            failures << QStringLiteral("%1 (plik „%2”)").arg(e.message(), d->connection()->databasePath());
+        }
+    }
+    if (!failures.isEmpty())
+        throw DataError(QStringLiteral("Części danych nie można było otworzyć; pozostałe są dostępne.\n\n%1")
+                            .arg(failures.join(QLatin1Char('\n'))));
 }

@@ -16,13 +16,19 @@ public:
     ~Tfdb() override;
 
     // Points a connection at appDir/<file> ("DriverID=sqlite", "Database=...")
-    // and opens it, creating the tables its role needs.
+    // and opens it, creating the tables its role needs. DataError names the
+    // file; a file that opened but could not take a missing table or column
+    // stays open, so what it holds can still be read. A read-only file that
+    // lacks one is no error here (its datasets say what is missing).
     void openMain(const QString &appDir, const QString &mainFile);       // adConnection1
     void openCounter(const QString &appDir);                              // adConnection2, "tarkel.db"
     void openDeclarations(const QString &appDir);                         // aDConnection3, "deklaracje.db"
     void openVehicles(const QString &appDir);                             // aDConnection4, "auta.db"
     // Opens the fifteen datasets in the start-up order; the catalogue (addok)
-    // goes on reading its rows on later turns of the event loop.
+    // goes on reading its rows on later turns of the event loop. A damaged
+    // file costs only its own datasets: those of a file that is not open are
+    // passed over (its open said why), every other one is opened, and then a
+    // DataError names each dataset that could not be opened, and its file.
     void openDatasets();
     // Paths of the open database files the engine could open for reading only.
     QStringList readOnlyFiles() const;

@@ -6,12 +6,13 @@
 
 #include <sqlite3.h>
 
-Transaction::Transaction(Connection &connection) : m_connection(connection)
+Transaction::Transaction(Connection &connection, Lock lock) : m_connection(connection)
 {
     if (!connection.isOpen())
         throw DataError(QStringLiteral("Połączenie %1 nie jest otwarte.").arg(connection.name()));
-    // Immediate: a lock held by another program is met here, before anything is written.
-    if (sqlite3_exec(connection.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // A lock held by another program is met here, before anything is written.
+    const char *begin = lock == Lock::Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
+    if (sqlite3_exec(connection.handle(), begin, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw DataError(QStringLiteral("Nie można rozpocząć zapisu: %1")
                             .arg(sqlitereason::lastError(connection.handle())));
 }

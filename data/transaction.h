@@ -8,7 +8,10 @@ class Connection;
 class Transaction
 {
 public:
-    explicit Transaction(Connection &connection); // BEGIN IMMEDIATE; throws DataError
+    // Immediate keeps other writers out; Exclusive keeps readers out as well,
+    // so that nothing another program does can hold up the commit.
+    enum class Lock { Immediate, Exclusive };
+    explicit Transaction(Connection &connection, Lock lock = Lock::Immediate); // BEGIN ...; throws DataError
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -1,6 +1,7 @@
 #include "documents/catalogpage.h"
 
 #include "data/dbgrid.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "documents/categorytreemodel.h"
 #include "documents/documentfilter.h"
@@ -240,7 +241,9 @@ void CatalogPage::TreeView2Click()
     const QModelIndexList selected = TreeView2->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return;
-    documentfilter::apply(m_fdb.addok, documentfilter::byCategory(selected.first().data().toString()));
+    errorbox::guard(this, [&] {
+        documentfilter::apply(m_fdb.addok, documentfilter::byCategory(selected.first().data().toString()));
+    });
 }
 
 void CatalogPage::AdvGlowButton2Click()
@@ -258,9 +261,11 @@ void CatalogPage::DBGrid2DblClick()
     Dataset &addok = m_fdb.addok;
     if (!addok.hasCurrentRow())
         return;
-    documentopener::openOrFetch(m_desktop, m_webCopy, documentopener::documentsRoot(m_appDir),
-                                m_documentServer,
-                                documentopener::basePathForCaption(m_windowCaption()),
-                                addok.fieldValue(QStringLiteral("patch")),
-                                addok.fieldValue(QStringLiteral("nazwa")), this);
+    errorbox::guard(this, [&] {
+        documentopener::openOrFetch(m_desktop, m_webCopy, documentopener::documentsRoot(m_appDir),
+                                    m_documentServer,
+                                    documentopener::basePathForCaption(m_windowCaption()),
+                                    addok.fieldValue(QStringLiteral("patch")),
+                                    addok.fieldValue(QStringLiteral("nazwa")), this);
+    });
 }

@@ -1,6 +1,7 @@
 #include "documents/declarationspage.h"
 
 #include "data/dbgrid.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "documents/documentopener.h"
 #include "documents/filetypeicons.h"
@@ -65,8 +66,10 @@ void DeclarationsPage::DBGrid4DblClick()
     Dataset &addekl = m_fdb.addekl;
     if (!addekl.hasCurrentRow())
         return;
-    documentopener::openOrFetch(m_desktop, m_webCopy, documentopener::declarationsRoot(m_appDir),
-                                m_documentServer, documentopener::declarationsBasePath(),
-                                addekl.fieldValue(QStringLiteral("patch")),
-                                addekl.fieldValue(QStringLiteral("nazwa")), this);
+    errorbox::guard(this, [&] {
+        documentopener::openOrFetch(m_desktop, m_webCopy, documentopener::declarationsRoot(m_appDir),
+                                    m_documentServer, documentopener::declarationsBasePath(),
+                                    addekl.fieldValue(QStringLiteral("patch")),
+                                    addekl.fieldValue(QStringLiteral("nazwa")), this);
+    });
 }

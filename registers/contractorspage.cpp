@@ -1,6 +1,7 @@
 #include "registers/contractorspage.h"
 
 #include "data/dbgrid.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/gridprinter.h"
 #include "registers/storing.h"
@@ -43,28 +44,36 @@ ContractorsPage::ContractorsPage(Tfdb &fdb, Tdkontr &dkontr, QWidget *parent)
 
 void ContractorsPage::AdvGlowButton10Click()
 {
-    m_fdb.adkontr.insert();
-    m_dkontr.exec();
+    errorbox::guard(this, [this] {
+        m_fdb.adkontr.insert();
+        m_dkontr.exec();
+    });
 }
 
 void ContractorsPage::AdvGlowButton12Click()
 {
-    if (listIsEmpty())
-        return;
-    m_fdb.adkontr.edit();
-    m_dkontr.exec();
+    errorbox::guard(this, [this] {
+        if (listIsEmpty())
+            return;
+        m_fdb.adkontr.edit();
+        m_dkontr.exec();
+    });
 }
 
 void ContractorsPage::AdvGlowButton11Click()
 {
-    if (listIsEmpty())
-        return;
-    storing::deleteOrReport(m_fdb.adkontr, this);
+    errorbox::guard(this, [this] {
+        if (listIsEmpty())
+            return;
+        storing::deleteOrReport(m_fdb.adkontr, this);
+    });
 }
 
 void ContractorsPage::AdvGlowButton14Click()
 {
-    gridprinter::preview(m_grid, QStringLiteral("Kontrahenci"), this);
+    errorbox::guard(this, [this] {
+        gridprinter::preview(m_grid, QStringLiteral("Kontrahenci"), this);
+    });
 }
 
 void ContractorsPage::DBGrid3DblClick()

@@ -1,5 +1,6 @@
 #include "registers/detailrows.h"
 
+#include "data/dataerror.h"
 #include "data/dataset.h"
 
 namespace detailrows {
@@ -46,8 +47,10 @@ int removeRowsOf(Dataset &detail, const QString &column, qint64 id)
 
 void finishRowEdit(Dataset &detail)
 {
-    if (detail.state() == Dataset::State::Insert || detail.state() == Dataset::State::Edit)
-        detail.applyUpdates(-1);
+    if (detail.state() != Dataset::State::Insert && detail.state() != Dataset::State::Edit)
+        return;
+    if (detail.applyUpdates(-1) > 0)
+        throw DataError(QStringLiteral("Zmieniony wiersz nie został zapisany: %1").arg(detail.applyError()));
 }
 
 }

@@ -19,11 +19,13 @@ void applyEmploymentFilter(Dataset &adakta, Dataset &adzatr);
 bool masterHolds(const Dataset &master, qint64 id);
 
 // Deletes every detail row linked to `id` and writes the deletions at once;
-// returns the deletions the file refused.
+// returns the deletions the file refused (the reason is detail.applyError()).
+// A row left mid-edit that the file refuses is a DataError (finishRowEdit).
 int removeRowsOf(Dataset &detail, const QString &column, qint64 id);
 
 // A row left in insert or edit state by in-cell editing is written, as the
-// grid would have done had it left the row.
+// grid would have done had it left the row. DataError, saying why, when the
+// file refuses it: the change stays pending.
 void finishRowEdit(Dataset &detail);
 
 }

@@ -1,6 +1,7 @@
 #include "registers/employeespage.h"
 
 #include "data/dbgrid.h"
+#include "data/errorbox.h"
 #include "data/filterexpression.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
@@ -266,51 +267,103 @@ EmployeesPage::EmployeesPage(Tfdb &fdb, Tdprac &dprac, Tspozn &spozn, Tl44 &l44,
     layout->addWidget(bar);
 }
 
-void EmployeesPage::AdvGlowButton3Click() { addEmployee(m_fdb, m_dprac); }
-void EmployeesPage::AdvGlowButton5Click() { editEmployee(m_fdb, m_dprac, this); }
-void EmployeesPage::AdvGlowButton4Click() { deleteEmployee(m_fdb, this); }
+void EmployeesPage::AdvGlowButton3Click()
+{
+    errorbox::guard(this, [this] { addEmployee(m_fdb, m_dprac); });
+}
+
+void EmployeesPage::AdvGlowButton5Click()
+{
+    errorbox::guard(this, [this] { editEmployee(m_fdb, m_dprac, this); });
+}
+
+void EmployeesPage::AdvGlowButton4Click()
+{
+    errorbox::guard(this, [this] { deleteEmployee(m_fdb, this); });
+}
 
 void EmployeesPage::AdvGlowButton9Click()
 {
-    gridprinter::preview(m_employees, QStringLiteral("Pracownicy"), this);
+    errorbox::guard(this, [this] {
+        gridprinter::preview(m_employees, QStringLiteral("Pracownicy"), this);
+    });
 }
 
-void EmployeesPage::DBGrid1CellClick() { employees::applySelectionRule(m_fdb); }
+void EmployeesPage::DBGrid1CellClick()
+{
+    errorbox::guard(this, [this] { employees::applySelectionRule(m_fdb); });
+}
 
 void EmployeesPage::DBGrid1DblClick()
 {
     // A double-click is also a click on the row: its records show first.
-    employees::applySelectionRule(m_fdb);
-    AdvGlowButton5Click();
+    if (errorbox::guard(this, [this] { employees::applySelectionRule(m_fdb); }))
+        AdvGlowButton5Click();
 }
 
-void EmployeesPage::AdvGlowButton20Click() { addRecord(m_fdb, m_fdb.adspoz, QStringLiteral("idprac"), m_spozn); }
+void EmployeesPage::AdvGlowButton20Click()
+{
+    errorbox::guard(this, [this] { addRecord(m_fdb, m_fdb.adspoz, QStringLiteral("idprac"), m_spozn); });
+}
 
 void EmployeesPage::AdvGlowButton21Click()
 {
-    if (m_fdb.adspoz.recordCount() < 1) {
-        QMessageBox::information(this, QString(), QStringLiteral("Wybierz spóźnienie do edycji"));
-        return;
-    }
-    editRecord(m_fdb.adspoz, m_spozn);
+    errorbox::guard(this, [this] {
+        if (m_fdb.adspoz.recordCount() < 1) {
+            QMessageBox::information(this, QString(), QStringLiteral("Wybierz spóźnienie do edycji"));
+            return;
+        }
+        editRecord(m_fdb.adspoz, m_spozn);
+    });
 }
 
-void EmployeesPage::AdvGlowButton22Click() { deleteRecord(m_fdb.adspoz, this); }
+void EmployeesPage::AdvGlowButton22Click()
+{
+    errorbox::guard(this, [this] { deleteRecord(m_fdb.adspoz, this); });
+}
 
-void EmployeesPage::AdvGlowButton23Click() { addRecord(m_fdb, m_fdb.adl4, QStringLiteral("id"), m_l44); }
-void EmployeesPage::AdvGlowButton24Click() { editRecord(m_fdb.adl4, m_l44); }
-void EmployeesPage::AdvGlowButton25Click() { deleteRecord(m_fdb.adl4, this); }
+void EmployeesPage::AdvGlowButton23Click()
+{
+    errorbox::guard(this, [this] { addRecord(m_fdb, m_fdb.adl4, QStringLiteral("id"), m_l44); });
+}
+
+void EmployeesPage::AdvGlowButton24Click()
+{
+    errorbox::guard(this, [this] { editRecord(m_fdb.adl4, m_l44); });
+}
+
+void EmployeesPage::AdvGlowButton25Click()
+{
+    errorbox::guard(this, [this] { deleteRecord(m_fdb.adl4, this); });
+}
 
 void EmployeesPage::printSickLeaveClick()
 {
-    gridprinter::preview(m_sickLeave, printTitle(QStringLiteral("Zwolnienia L4"), m_fdb.adl4, m_fdb.adprac), this);
+    errorbox::guard(this, [this] {
+        gridprinter::preview(m_sickLeave, printTitle(QStringLiteral("Zwolnienia L4"), m_fdb.adl4, m_fdb.adprac), this);
+    });
 }
 
-void EmployeesPage::AdvGlowButton31Click() { addRecord(m_fdb, m_fdb.adurlopy, QStringLiteral("idprac"), m_urlopy1); }
-void EmployeesPage::AdvGlowButton32Click() { editRecord(m_fdb.adurlopy, m_urlopy1); }
-void EmployeesPage::AdvGlowButton33Click() { deleteRecord(m_fdb.adurlopy, this); }
+void EmployeesPage::AdvGlowButton31Click()
+{
+    errorbox::guard(this, [this] {
+        addRecord(m_fdb, m_fdb.adurlopy, QStringLiteral("idprac"), m_urlopy1);
+    });
+}
+
+void EmployeesPage::AdvGlowButton32Click()
+{
+    errorbox::guard(this, [this] { editRecord(m_fdb.adurlopy, m_urlopy1); });
+}
+
+void EmployeesPage::AdvGlowButton33Click()
+{
+    errorbox::guard(this, [this] { deleteRecord(m_fdb.adurlopy, this); });
+}
 
 void EmployeesPage::printVacationsClick()
 {
-    gridprinter::preview(m_vacations, printTitle(QStringLiteral("Urlopy"), m_fdb.adurlopy, m_fdb.adprac), this);
+    errorbox::guard(this, [this] {
+        gridprinter::preview(m_vacations, printTitle(QStringLiteral("Urlopy"), m_fdb.adurlopy, m_fdb.adprac), this);
+    });
 }

@@ -1,11 +1,13 @@
 #include "registers/expiryreminders.h"
 
 #include "data/connection.h"
+#include "data/dataerror.h"
 #include "data/tfdb.h"
 
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <sqlite3.h>
 #include <tuple>
 
 namespace expiryreminders {
@@ -29,6 +31,26 @@ constexpr int kinds = int(std::size(policyLists));
 
 const char *const reminderTable = "przypomnienia";
 const char *const reminderKey = "ubezpieczenia";
+
+// Calls on the file give up at once instead of waiting for another program's lock.
+class NoWaiting
+{
+public:
+    explicit NoWaiting(Connection &c) : m_connection(c), m_was(c.busyTimeout()) { c.setBusyTimeout(0); }
+    ~NoWaiting() { m_connection.setBusyTimeout(m_was); }
+    NoWaiting(const NoWaiting &) = delete;
+    NoWaiting &operator=(const NoWaiting &) = delete;
+
+private:
+    Connection &m_connection;
+    int m_was;
+};
+
+bool heldByAnother(const DataError &e)
+{
+    const int code = e.engineCode() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
 
 struct Vehicle
 {
@@ -163,21 +185,40 @@ QString daysLeftText(int daysLeft)
 
 bool shownOn(Connection &vehicles, const QDate &day)
 {
-    if (!vehicles.tableExists(QLatin1String(reminderTable)))
-        return false;
-    const QVariant last = vehicles.scalar(
-        QStringLiteral("SELECT dzien FROM %1 WHERE rodzaj = ?").arg(QLatin1String(reminderTable)),
-        {QLatin1String(reminderKey)});
-    return last.toString() == day.toString(Qt::ISODate);
+    const NoWaiting noWaiting(vehicles);
+    try {
+        if (!vehicles.tableExists(QLatin1String(reminderTable)))
+            return false;
+        const QVariant last = vehicles.scalar(
+            QStringLiteral("SELECT dzien FROM %1 WHERE rodzaj = ?").arg(QLatin1String(reminderTable)),
+            {QLatin1String(reminderKey)});
+        return last.toString() == day.toString(Qt::ISODate);
+    } catch (const DataError &e) {
+        if (heldByAnother(e))
+            return false;
+        throw DataError(QStringLiteral("Nie można sprawdzić, kiedy ostatnio przypomniano o ubezpieczeniach "
+                                       "(plik „%1”): %2").arg(vehicles.databasePath(), e.message()));
+    }
 }
 
-void markShown(Connection &vehicles, const QDate &day)
+bool markShown(Connection &vehicles, const QDate &day)
 {
-    vehicles.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (rodzaj TEXT PRIMARY KEY, dzien TEXT)")
-                      .arg(QLatin1String(reminderTable)));
-    vehicles.exec(QStringLiteral("INSERT OR REPLACE INTO %1 (rodzaj, dzien) VALUES (?, ?)")
-                      .arg(QLatin1String(reminderTable)),
-                  {QLatin1String(reminderKey), day.toString(Qt::ISODate)});
+    if (!vehicles.isOpen() || vehicles.isReadOnly())
+        return false;
+    const NoWaiting noWaiting(vehicles);
+    try {
+        vehicles.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (rodzaj TEXT PRIMARY KEY, dzien TEXT)")
+                          .arg(QLatin1String(reminderTable)));
+        vehicles.exec(QStringLiteral("INSERT OR REPLACE INTO %1 (rodzaj, dzien) VALUES (?, ?)")
+                          .arg(QLatin1String(reminderTable)),
+                      {QLatin1String(reminderKey), day.toString(Qt::ISODate)});
+        return true;
+    } catch (const DataError &e) {
+        if (heldByAnother(e) || (e.engineCode() & 0xff) == SQLITE_READONLY)
+            return false;
+        throw DataError(QStringLiteral("Nie można zapisać, że przypomniano o ubezpieczeniach (plik „%1”): %2")
+                            .arg(vehicles.databasePath(), e.message()));
+    }
 }
 
 }

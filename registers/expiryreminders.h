@@ -33,8 +33,14 @@ QString daysLeftText(int daysLeft);
 
 // The day the reminders were last shown is kept in the vehicles file, in a
 // table of the program's own ("przypomnienia"), so that they appear at most
-// once a day. Throws DataError when the file cannot be read or written.
+// once a day. Both run at start-up, before the window is first painted, so
+// neither waits for a lock another program holds on the file.
+// shownOn: false also when the file is held just now (better shown twice
+// than never). Throws DataError (in Polish) when the file cannot be read.
 bool shownOn(Connection &vehicles, const QDate &day);
-void markShown(Connection &vehicles, const QDate &day);
+// Records the day; false when it cannot be recorded just now: the file is
+// read-only, or another program holds it. Throws DataError (in Polish,
+// naming the file) for any other failure.
+bool markShown(Connection &vehicles, const QDate &day);
 
 }

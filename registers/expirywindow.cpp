@@ -1,5 +1,6 @@
 #include "registers/expirywindow.h"
 
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/expiryreminders.h"
 
@@ -75,7 +76,8 @@ ExpiryWindow::ExpiryWindow(Tfdb &fdb, OpenVehicle openVehicle, const QDate &toda
 ExpiryWindow *ExpiryWindow::showIfDue(Tfdb &fdb, OpenVehicle openVehicle, QWidget *parent,
                                       const QDate &today)
 {
-    if (expiryreminders::shownOn(fdb.aDConnection4, today))
+    // A vehicles file that did not open was reported at start-up; it lists nothing.
+    if (!fdb.aDConnection4.isOpen() || expiryreminders::shownOn(fdb.aDConnection4, today))
         return nullptr;
     auto *window = new ExpiryWindow(fdb, std::move(openVehicle), today, parent);
     if (window->List->rowCount() == 0) {
@@ -83,6 +85,8 @@ ExpiryWindow *ExpiryWindow::showIfDue(Tfdb &fdb, OpenVehicle openVehicle, QWidge
         return nullptr;
     }
     window->show();
+    // A file that cannot take the day just now (read-only, or held by another
+    // program) simply shows the reminders again at the next start.
     expiryreminders::markShown(fdb.aDConnection4, today);
     return window;
 }
@@ -116,7 +120,9 @@ void ExpiryWindow::PokazClick()
     const int row = List->currentRow();
     if (row < 0 || !List->item(row, 0))
         return;
-    m_openVehicle(List->item(row, 0)->data(idRole).toLongLong());
-    // The user may have renewed the policy meanwhile.
-    refresh();
+    errorbox::guard(this, [this, row] {
+        m_openVehicle(List->item(row, 0)->data(idRole).toLongLong());
+        // The user may have renewed the policy meanwhile.
+        refresh();
+    });
 }

@@ -22,7 +22,8 @@ public:
     ExpiryWindow(Tfdb &fdb, OpenVehicle openVehicle, const QDate &today, QWidget *parent = nullptr);
 
     // Shows the window when anything is due and it was not shown on `today`
-    // yet, and remembers the day. Returns the window shown, or nullptr.
+    // yet, and remembers the day where the file lets it do so at once.
+    // Returns the window shown, or nullptr. Throws DataError (in Polish).
     static ExpiryWindow *showIfDue(Tfdb &fdb, OpenVehicle openVehicle, QWidget *parent,
                                    const QDate &today = QDate::currentDate());
 

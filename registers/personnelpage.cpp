@@ -1,6 +1,7 @@
 #include "registers/personnelpage.h"
 
 #include "data/dbgrid.h"
+#include "data/errorbox.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
@@ -49,35 +50,43 @@ PersonnelPage::PersonnelPage(Tfdb &fdb, Takta &akta, QWidget *parent)
 
 void PersonnelPage::AdvGlowButton15Click()
 {
-    const qint64 id = idcounter::takeKey(m_fdb);
-    m_fdb.adakta.insert();
-    m_fdb.adakta.setFieldValue(QStringLiteral("id"), id);
-    detailrows::applyEmploymentFilter(m_fdb.adakta, m_fdb.adzatr);
-    m_akta.showOnFirstTab();
+    errorbox::guard(this, [this] {
+        const qint64 id = idcounter::takeKey(m_fdb);
+        m_fdb.adakta.insert();
+        m_fdb.adakta.setFieldValue(QStringLiteral("id"), id);
+        detailrows::applyEmploymentFilter(m_fdb.adakta, m_fdb.adzatr);
+        m_akta.showOnFirstTab();
+    });
 }
 
 void PersonnelPage::AdvGlowButton17Click()
 {
-    if (m_fdb.adakta.recordCount() < 1) {
-        QMessageBox::information(this, QString(), QStringLiteral("Wybierz pracownika"));
-        return;
-    }
-    detailrows::applyEmploymentFilter(m_fdb.adakta, m_fdb.adzatr);
-    m_fdb.adakta.edit();
-    m_akta.showOnFirstTab();
+    errorbox::guard(this, [this] {
+        if (m_fdb.adakta.recordCount() < 1) {
+            QMessageBox::information(this, QString(), QStringLiteral("Wybierz pracownika"));
+            return;
+        }
+        detailrows::applyEmploymentFilter(m_fdb.adakta, m_fdb.adzatr);
+        m_fdb.adakta.edit();
+        m_akta.showOnFirstTab();
+    });
 }
 
 void PersonnelPage::AdvGlowButton16Click()
 {
-    // The file's employment rows stay in their table.
-    if (m_fdb.adakta.recordCount() < 1)
-        return;
-    storing::deleteOrReport(m_fdb.adakta, this);
+    errorbox::guard(this, [this] {
+        // The file's employment rows stay in their table.
+        if (m_fdb.adakta.recordCount() < 1)
+            return;
+        storing::deleteOrReport(m_fdb.adakta, this);
+    });
 }
 
 void PersonnelPage::AdvGlowButton19Click()
 {
-    gridprinter::preview(m_grid, QStringLiteral("Akta osobowe"), this);
+    errorbox::guard(this, [this] {
+        gridprinter::preview(m_grid, QStringLiteral("Akta osobowe"), this);
+    });
 }
 
 void PersonnelPage::DBGrid5DblClick()

@@ -1,6 +1,7 @@
 #include "registers/policieswidget.h"
 
 #include "data/dbgrid.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
 #include "registers/policydelegate.h"
@@ -62,8 +63,12 @@ PoliciesWidget::PoliciesWidget(Tfdb &fdb, QWidget *parent) : QWidget(parent)
         add->setObjectName(QStringLiteral("Dodaj") + label);
         auto *remove = new QPushButton(QStringLiteral("Usuń "));
         remove->setObjectName(QStringLiteral("Usun") + label);
-        connect(add, &QPushButton::clicked, this, [this, policy] { addPolicy(policy); });
-        connect(remove, &QPushButton::clicked, this, [this, policy] { deletePolicy(policy); });
+        connect(add, &QPushButton::clicked, this, [this, policy] {
+            errorbox::guard(this, [this, &policy] { addPolicy(policy); });
+        });
+        connect(remove, &QPushButton::clicked, this, [this, policy] {
+            errorbox::guard(this, [this, &policy] { deletePolicy(policy); });
+        });
 
         auto *bar = new QHBoxLayout;
         bar->addWidget(add);
@@ -105,11 +110,13 @@ void PoliciesWidget::discardEdits()
         storing::discard(*p.dataset);
 }
 
-int PoliciesWidget::removeVehicle(qint64 vehicleId)
+Dataset *PoliciesWidget::removeVehicle(qint64 vehicleId)
 {
-    int refused = 0;
-    for (const Policy &p : m_policies)
-        refused += detailrows::removeRowsOf(*p.dataset, vehicleColumn, vehicleId);
+    Dataset *refused = nullptr;
+    for (const Policy &p : m_policies) {
+        if (detailrows::removeRowsOf(*p.dataset, vehicleColumn, vehicleId) > 0 && !refused)
+            refused = p.dataset;
+    }
     return refused;
 }
 

@@ -24,9 +24,10 @@ public:
     bool finishEdits(QWidget *parent);
     // Drops rows left mid-edit and changes the file refused.
     void discardEdits();
-    // Deletes every policy of a vehicle, writing at once; returns the changes
-    // the file refused (see Dataset::applyError()).
-    int removeVehicle(qint64 vehicleId);
+    // Deletes every policy of a vehicle, writing at once; returns the first
+    // policy list whose deletions the file refused (see Dataset::applyError()),
+    // null when every one went.
+    Dataset *removeVehicle(qint64 vehicleId);
 
 private:
     struct Policy

@@ -2,6 +2,7 @@
 
 #include "data/dataerror.h"
 #include "data/dataset.h"
+#include "data/idcounter.h"
 
 #include <QMessageBox>
 
@@ -40,6 +41,34 @@ bool finishOrReport(Dataset &detail, QWidget *parent)
     if (!editing && detail.pendingCount() == 0)
         return true;
     return applyOrReport(detail, parent);
+}
+
+bool storeNumbered(Dataset &record, Dataset &adid, QWidget *parent)
+{
+    idcounter::CounterWrite counter(adid);
+    if (!counter.begin()) {
+        report(parent, counter.why());
+        return false;
+    }
+    // A new record's key may be past a counter that fell behind; an edit just moves it by one.
+    const bool adding = record.state() == Dataset::State::Insert;
+    const qint64 key = adding ? record.fieldValue(QStringLiteral("id")).toLongLong() : 0;
+    if (!applyOrReport(record, parent))
+        return false;
+    try {
+        counter.advancePast(key);
+    } catch (const DataError &e) {
+        QMessageBox::critical(parent, QStringLiteral("Błąd"),
+                              QStringLiteral("Rekord został zapisany.\n\n%1").arg(e.message()));
+    }
+    return true;
+}
+
+void reportLeftBehind(const Dataset &detail, QWidget *parent)
+{
+    QMessageBox::critical(parent, QStringLiteral("Błąd"),
+                          QStringLiteral("Nowy rekord porzucono, ale wierszy zapisanych już przy nim nie udało się "
+                                         "usunąć.\n\nPrzyczyna: %1").arg(detail.applyError()));
 }
 
 void discard(Dataset &ds)

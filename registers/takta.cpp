@@ -2,7 +2,7 @@
 
 #include "data/boundcontrols.h"
 #include "data/dbgrid.h"
-#include "data/idcounter.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
 #include "registers/fieldgrid.h"
@@ -197,54 +197,64 @@ void Takta::showOnFirstTab()
 
 void Takta::AdvGlowButton2Click()
 {
-    if (!storing::finishOrReport(m_fdb.adzatr, this) || !storing::applyOrReport(m_fdb.adakta, this))
-        return;
-    idcounter::advance(m_fdb.adid);
-    detailrows::applyEmploymentFilter(m_fdb.adakta, m_fdb.adzatr);
-    closeDialog();
+    errorbox::guard(this, [this] {
+        if (!storing::finishOrReport(m_fdb.adzatr, this) || !storing::storeNumbered(m_fdb.adakta, m_fdb.adid, this))
+            return;
+        detailrows::applyEmploymentFilter(m_fdb.adakta, m_fdb.adzatr);
+        closeDialog();
+    });
 }
 
 void Takta::AdvGlowButton1Click()
 {
     // Whatever the data layer says, "Anuluj" leaves the dialog.
     const auto leave = qScopeGuard([this] { closeDialog(); });
-    if (!storing::finishOrReport(m_fdb.adzatr, this))
-        storing::discard(m_fdb.adzatr);
-    const qint64 id = m_fdb.adakta.fieldValue(QStringLiteral("id")).toLongLong();
-    storing::discard(m_fdb.adakta);
-    // Rows added to an abandoned new file (one the file does not hold, also
-    // after a refused "Ok") would otherwise wait under an id that the counter
-    // hands out again to the next file.
-    if (id > 0 && !detailrows::masterHolds(m_fdb.adakta, id))
-        detailrows::removeRowsOf(m_fdb.adzatr, QStringLiteral("id"), id);
+    errorbox::guard(this, [this] {
+        if (!storing::finishOrReport(m_fdb.adzatr, this))
+            storing::discard(m_fdb.adzatr);
+        const qint64 id = m_fdb.adakta.hasCurrentRow() ? m_fdb.adakta.fieldValue(QStringLiteral("id")).toLongLong() : 0;
+        storing::discard(m_fdb.adakta);
+        // Rows added to an abandoned new file (one the file does not hold, also
+        // after a refused "Ok") are removed with it; rows the file refuses to
+        // give up keep their id from being handed out again.
+        if (id > 0 && !detailrows::masterHolds(m_fdb.adakta, id)
+            && detailrows::removeRowsOf(m_fdb.adzatr, QStringLiteral("id"), id) > 0)
+            storing::reportLeftBehind(m_fdb.adzatr, this);
+    });
 }
 
 void Takta::AdvGlowButton15Click()
 {
-    if (!storing::finishOrReport(m_fdb.adzatr, this))
-        return;
-    m_fdb.adzatr.insert();
-    m_fdb.adzatr.setFieldValue(QStringLiteral("id"), m_fdb.adakta.fieldValue(QStringLiteral("id")));
-    m_zatrud.exec();
+    errorbox::guard(this, [this] {
+        if (!storing::finishOrReport(m_fdb.adzatr, this))
+            return;
+        m_fdb.adzatr.insert();
+        m_fdb.adzatr.setFieldValue(QStringLiteral("id"), m_fdb.adakta.fieldValue(QStringLiteral("id")));
+        m_zatrud.exec();
+    });
 }
 
 void Takta::AdvGlowButton17Click()
 {
-    if (!storing::finishOrReport(m_fdb.adzatr, this))
-        return;
-    if (m_fdb.adzatr.recordCount() < 1)
-        return;
-    m_fdb.adzatr.edit();
-    m_zatrud.exec();
+    errorbox::guard(this, [this] {
+        if (!storing::finishOrReport(m_fdb.adzatr, this))
+            return;
+        if (m_fdb.adzatr.recordCount() < 1)
+            return;
+        m_fdb.adzatr.edit();
+        m_zatrud.exec();
+    });
 }
 
 void Takta::AdvGlowButton16Click()
 {
-    if (!storing::finishOrReport(m_fdb.adzatr, this))
-        return;
-    if (m_fdb.adzatr.recordCount() < 1)
-        return;
-    storing::deleteOrReport(m_fdb.adzatr, this);
+    errorbox::guard(this, [this] {
+        if (!storing::finishOrReport(m_fdb.adzatr, this))
+            return;
+        if (m_fdb.adzatr.recordCount() < 1)
+            return;
+        storing::deleteOrReport(m_fdb.adzatr, this);
+    });
 }
 
 void Takta::showEvent(QShowEvent *event)

@@ -1,7 +1,7 @@
 #include "registers/tdauta.h"
 
 #include "data/boundcontrols.h"
-#include "data/idcounter.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
 #include "registers/fieldgrid.h"
@@ -166,27 +166,32 @@ void Tdauta::showPoliciesPage()
 
 void Tdauta::AdvGlowButton25Click()
 {
-    if (!m_policies->finishEdits(this) || !storing::applyOrReport(m_fdb.adauta, this))
-        return;
-    idcounter::advance(m_fdb.adid);
-    closeDialog();
+    errorbox::guard(this, [this] {
+        if (!m_policies->finishEdits(this) || !storing::storeNumbered(m_fdb.adauta, m_fdb.adid, this))
+            return;
+        closeDialog();
+    });
 }
 
 void Tdauta::AdvGlowButton26Click()
 {
     // Whatever the data layer says, "Anuluj" leaves the dialog.
     const auto leave = qScopeGuard([this] { closeDialog(); });
-    // Policies are written as the grids leave their rows, whatever the
-    // vehicle's fate; one the file refuses is reported and dropped.
-    if (!m_policies->finishEdits(this))
-        m_policies->discardEdits();
-    const qint64 id = m_fdb.adauta.fieldValue(QStringLiteral("id")).toLongLong();
-    storing::discard(m_fdb.adauta);
-    // Policies of an abandoned new vehicle (one the file does not hold, also
-    // after a refused "Ok") would pass to the next vehicle, which receives
-    // the same id from the counter.
-    if (id > 0 && !detailrows::masterHolds(m_fdb.adauta, id))
-        m_policies->removeVehicle(id);
+    errorbox::guard(this, [this] {
+        // Policies are written as the grids leave their rows, whatever the
+        // vehicle's fate; one the file refuses is reported and dropped.
+        if (!m_policies->finishEdits(this))
+            m_policies->discardEdits();
+        const qint64 id = m_fdb.adauta.hasCurrentRow() ? m_fdb.adauta.fieldValue(QStringLiteral("id")).toLongLong() : 0;
+        storing::discard(m_fdb.adauta);
+        // Policies of an abandoned new vehicle (one the file does not hold, also
+        // after a refused "Ok") are removed with it; policies the file refuses
+        // to give up keep their id from being handed out again.
+        if (id > 0 && !detailrows::masterHolds(m_fdb.adauta, id)) {
+            if (Dataset *refused = m_policies->removeVehicle(id))
+                storing::reportLeftBehind(*refused, this);
+        }
+    });
 }
 
 void Tdauta::showEvent(QShowEvent *event)

@@ -1,6 +1,7 @@
 #include "registers/tdkontr.h"
 
 #include "data/boundcontrols.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/fieldgrid.h"
 #include "registers/storing.h"
@@ -99,19 +100,21 @@ QWidget *Tdkontr::notesTab()
 
 void Tdkontr::AdvGlowButton2Click()
 {
-    Dataset &ds = m_fdb.adkontr;
-    if (ds.state() == Dataset::State::Insert && rowIsBlank(ds, m_boundColumns))
-        ds.cancel();
-    else if (!storing::applyOrReport(ds, this))
-        return;
-    closeDialog();
+    errorbox::guard(this, [this] {
+        Dataset &ds = m_fdb.adkontr;
+        if (ds.state() == Dataset::State::Insert && rowIsBlank(ds, m_boundColumns))
+            ds.cancel();
+        else if (!storing::applyOrReport(ds, this))
+            return;
+        closeDialog();
+    });
 }
 
 void Tdkontr::AdvGlowButton1Click()
 {
     // Whatever the data layer says, "Anuluj" leaves the dialog.
     const auto leave = qScopeGuard([this] { closeDialog(); });
-    storing::discard(m_fdb.adkontr);
+    errorbox::guard(this, [this] { storing::discard(m_fdb.adkontr); });
 }
 
 void Tdkontr::showEvent(QShowEvent *event)

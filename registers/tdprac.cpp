@@ -1,7 +1,7 @@
 #include "registers/tdprac.h"
 
 #include "data/boundcontrols.h"
-#include "data/idcounter.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/storing.h"
 
@@ -34,12 +34,11 @@ void applySelectionRule(Tfdb &fdb)
 
 bool storeEmployee(Tfdb &fdb, QWidget *parent)
 {
-    if (!storing::applyOrReport(fdb.adprac, parent))
-        return false;
-    fdb.adprac.reopen();
     // Every "Ok" moves the counter, edits included, so a key taken for an
     // add is never handed out twice.
-    idcounter::advance(fdb.adid);
+    if (!storing::storeNumbered(fdb.adprac, fdb.adid, parent))
+        return false;
+    fdb.adprac.reopen();
     applySelectionRule(fdb);
     return true;
 }
@@ -116,13 +115,15 @@ Tdprac::Tdprac(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 
 void Tdprac::AdvGlowButton2Click()
 {
-    if (employees::storeEmployee(m_fdb, this))
-        closeDialog();
+    errorbox::guard(this, [this] {
+        if (employees::storeEmployee(m_fdb, this))
+            closeDialog();
+    });
 }
 
 void Tdprac::AdvGlowButton1Click()
 {
     // Whatever the data layer says, "Anuluj" leaves the dialog.
     const auto leave = qScopeGuard([this] { closeDialog(); });
-    employees::discardEmployee(m_fdb);
+    errorbox::guard(this, [this] { employees::discardEmployee(m_fdb); });
 }

@@ -1,6 +1,7 @@
 #include "registers/tl44.h"
 
 #include "data/boundcontrols.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/storing.h"
 
@@ -57,13 +58,15 @@ void Tl44::presetToday()
 
 void Tl44::AdvGlowButton1Click()
 {
-    if (storing::applyOrReport(m_fdb.adl4, this))
-        closeDialog();
+    errorbox::guard(this, [this] {
+        if (storing::applyOrReport(m_fdb.adl4, this))
+            closeDialog();
+    });
 }
 
 void Tl44::AdvGlowButton2Click()
 {
     // Whatever the data layer says, "Anuluj" leaves the dialog.
     const auto leave = qScopeGuard([this] { closeDialog(); });
-    storing::discard(m_fdb.adl4);
+    errorbox::guard(this, [this] { storing::discard(m_fdb.adl4); });
 }

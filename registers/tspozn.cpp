@@ -1,6 +1,7 @@
 #include "registers/tspozn.h"
 
 #include "data/boundcontrols.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/storing.h"
 
@@ -49,15 +50,17 @@ void Tspozn::AdvGlowButton1Click()
 {
     // The picker's date is written explicitly so that the record holds what
     // the user saw, even if the picker never reported a change.
-    const QDate shown = m_date->shownDate();
-    m_fdb.adspoz.setFieldValue(QStringLiteral("DATA"), shown.isValid() ? QVariant(shown) : QVariant());
-    if (storing::applyOrReport(m_fdb.adspoz, this))
-        closeDialog();
+    errorbox::guard(this, [this] {
+        const QDate shown = m_date->shownDate();
+        m_fdb.adspoz.setFieldValue(QStringLiteral("DATA"), shown.isValid() ? QVariant(shown) : QVariant());
+        if (storing::applyOrReport(m_fdb.adspoz, this))
+            closeDialog();
+    });
 }
 
 void Tspozn::AdvGlowButton2Click()
 {
     // Whatever the data layer says, "Anuluj" leaves the dialog.
     const auto leave = qScopeGuard([this] { closeDialog(); });
-    storing::discard(m_fdb.adspoz);
+    errorbox::guard(this, [this] { storing::discard(m_fdb.adspoz); });
 }

@@ -1,6 +1,7 @@
 #include "registers/turlopy1.h"
 
 #include "data/boundcontrols.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/storing.h"
 
@@ -48,13 +49,15 @@ void Turlopy1::presetToday()
 
 void Turlopy1::AdvGlowButton1Click()
 {
-    if (storing::applyOrReport(m_fdb.adurlopy, this))
-        closeDialog();
+    errorbox::guard(this, [this] {
+        if (storing::applyOrReport(m_fdb.adurlopy, this))
+            closeDialog();
+    });
 }
 
 void Turlopy1::AdvGlowButton2Click()
 {
     // Whatever the data layer says, "Anuluj" leaves the dialog.
     const auto leave = qScopeGuard([this] { closeDialog(); });
-    storing::discard(m_fdb.adurlopy);
+    errorbox::guard(this, [this] { storing::discard(m_fdb.adurlopy); });
 }

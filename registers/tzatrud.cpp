@@ -1,6 +1,7 @@
 #include "registers/tzatrud.h"
 
 #include "data/boundcontrols.h"
+#include "data/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/fieldgrid.h"
 #include "registers/storing.h"
@@ -53,15 +54,17 @@ Tzatrud::Tzatrud(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
 
 void Tzatrud::AdvGlowButton1Click()
 {
-    if (storing::applyOrReport(m_fdb.adzatr, this))
-        closeDialog();
+    errorbox::guard(this, [this] {
+        if (storing::applyOrReport(m_fdb.adzatr, this))
+            closeDialog();
+    });
 }
 
 void Tzatrud::AdvGlowButton2Click()
 {
     // Whatever the data layer says, "Anuluj" leaves the dialog.
     const auto leave = qScopeGuard([this] { closeDialog(); });
-    storing::discard(m_fdb.adzatr);
+    errorbox::guard(this, [this] { storing::discard(m_fdb.adzatr); });
 }
 
 void Tzatrud::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include "data/dataerror.h"
 #include "data/dbgrid.h"
+#include "data/errorbox.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "data/transaction.h"
@@ -86,41 +87,49 @@ VehiclesPage::VehiclesPage(Tfdb &fdb, Tdauta &dauta, QWidget *parent)
 
 void VehiclesPage::AdvGlowButton40Click()
 {
-    const qint64 id = idcounter::takeKey(m_fdb);
-    m_fdb.adauta.insert();
-    m_fdb.adauta.setFieldValue(QStringLiteral("id"), id);
-    m_dauta.showForCurrentVehicle();
+    errorbox::guard(this, [this] {
+        const qint64 id = idcounter::takeKey(m_fdb);
+        m_fdb.adauta.insert();
+        m_fdb.adauta.setFieldValue(QStringLiteral("id"), id);
+        m_dauta.showForCurrentVehicle();
+    });
 }
 
 void VehiclesPage::AdvGlowButton42Click()
 {
-    if (listIsEmpty())
-        return;
-    m_fdb.adauta.edit();
-    m_dauta.showForCurrentVehicle();
+    errorbox::guard(this, [this] {
+        if (listIsEmpty())
+            return;
+        m_fdb.adauta.edit();
+        m_dauta.showForCurrentVehicle();
+    });
 }
 
 void VehiclesPage::AdvGlowButton41Click()
 {
-    if (listIsEmpty())
-        return;
-    deleteVehicle(m_fdb, this);
+    errorbox::guard(this, [this] {
+        if (listIsEmpty())
+            return;
+        deleteVehicle(m_fdb, this);
+    });
 }
 
 void VehiclesPage::editVehiclePolicies(qint64 vehicleId)
 {
-    Dataset &auta = m_fdb.adauta;
-    const int idColumn = auta.fieldIndex(QStringLiteral("id"));
-    for (int row = 0; row < auta.recordCount(); ++row) {
-        if (auta.value(row, idColumn).toLongLong() == vehicleId) {
-            auta.setRecNo(row);
-            auta.edit();
-            m_dauta.showPoliciesPage();
-            m_dauta.showForCurrentVehicle();
-            return;
+    errorbox::guard(this, [this, vehicleId] {
+        Dataset &auta = m_fdb.adauta;
+        const int idColumn = auta.fieldIndex(QStringLiteral("id"));
+        for (int row = 0; row < auta.recordCount(); ++row) {
+            if (auta.value(row, idColumn).toLongLong() == vehicleId) {
+                auta.setRecNo(row);
+                auta.edit();
+                m_dauta.showPoliciesPage();
+                m_dauta.showForCurrentVehicle();
+                return;
+            }
         }
-    }
-    QMessageBox::information(this, QString(), QStringLiteral("Tego pojazdu nie ma już na liście."));
+        QMessageBox::information(this, QString(), QStringLiteral("Tego pojazdu nie ma już na liście."));
+    });
 }
 
 bool VehiclesPage::listIsEmpty()

@@ -1,13 +1,20 @@
-// The expiry reminders at start-up: only in the editions that show the fleet.
+// The expiry reminders at start-up: only in the editions that show the fleet,
+// and on a vehicles file that cannot take the day shown without a wait or a word.
+#include "app/application.h"
 #include "app/forms.h"
 #include "data/tfdb.h"
 #include "registers/expirywindow.h"
+#include "tests/common/foreignlock.h"
+#include "tests/common/readonlyvfs.h"
 #include "tests/common/recordingdesktop.h"
+#include "tests/common/sleepcounter.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 class TestExpiryOnStart : public QObject
 {
@@ -64,7 +71,69 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!again->gl->findChild<ExpiryWindow *>());
     }
+
+    void fileThatCannotTakeTheDayStillReminds_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QStringList>("boxesExpected");
+        QTest::newRow("read-only") << true << QStringList{QStringLiteral("tylko do odczytu")};
+        QTest::newRow("another program writing") << false << QStringList{};
+    }
+
+    // Nothing waits for the lock (the window's first paint would wait with
+    // it), no box quotes the engine, and the day is simply not recorded.
+    void fileThatCannotTakeTheDayStillReminds()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QStringList, boxesExpected);
+        const QString vehicles = m_dir->filePath(QStringLiteral("auta.db"));
+        auto *app = static_cast<Application *>(QCoreApplication::instance());
+        const int uncaught = app->uncaughtErrors();
+        QStringList boxes;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                boxes << box->text();
+                box->accept();
+            }
+        });
+        closer.start(20);
+        {
+            std::optional<ReadOnlyFiles> readOnlyFiles;
+            std::optional<ForeignLock> writer;
+            if (readOnly)
+                readOnlyFiles.emplace(QStringList{QStringLiteral("auta.db")});
+            else
+                writer.emplace(vehicles, ForeignLock::Writing);
+            QVERIFY(readOnly || writer->locked());
+            const SleepCounter sleeps;
+            auto forms = createForms(m_desktop, m_dir->path(), QStringLiteral("SELDAR 2015 - TRANSPORT"));
+            forms->gl->show();
+            QTRY_VERIFY(forms->gl->findChild<ExpiryWindow *>());
+            QTest::qWait(100);
+            auto *window = forms->gl->findChild<ExpiryWindow *>();
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->List->rowCount(), 1);
+            QCOMPARE(sleeps.sleeps(), 0);
+        }
+        closer.stop();
+        QCOMPARE(boxes.size(), boxesExpected.size());
+        for (int i = 0; i < boxes.size(); ++i) {
+            QVERIFY2(boxes[i].contains(boxesExpected[i]), qPrintable(boxes[i]));
+            QVERIFY2(!boxes[i].contains(QStringLiteral("database")), qPrintable(boxes[i]));
+        }
+        QCOMPARE(app->uncaughtErrors(), uncaught);
+        Tfdb fdb;
+        fdb.openVehicles(m_dir->path());
+        QVERIFY(!fdb.aDConnection4.tableExists(QStringLiteral("przypomnienia")));
+    }
 };
 
-QTEST_MAIN(TestExpiryOnStart)
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TestExpiryOnStart test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_expiryonstart.moc"

@@ -357,9 +357,14 @@ private Q_SLOTS:
     void failedReadReachesTheUser()
     {
         QFETCH(bool, onItsOwn);
+        const auto *app = static_cast<Application *>(QCoreApplication::instance());
+        const int uncaught = app->uncaughtErrors();
         Connection c;
         const QString path = openConnection(c, copyOfCatalogue(QStringLiteral("damaged.db")));
         Dataset d(QStringLiteral("addok"), &c, QStringLiteral("dokumenty"));
+        // A read on a later turn has no caller: the grid showing the rows reports it.
+        DataSource source(QStringLiteral("Datadok"), &d);
+        DBGrid grid(&source, {{QStringLiteral("nazwa"), {}}});
         d.openProgressively();
         QVERIFY(d.isReading());
         damageSecondHalf(path);
@@ -378,6 +383,8 @@ private Q_SLOTS:
         QVERIFY2(shown.startsWith(QStringLiteral("Nie można odczytać zbioru danych addok: ")), qPrintable(shown));
         QVERIFY(!d.isOpen());
         QVERIFY(!d.isReading());
+        // Reported where it happened, not by unwinding through Qt's event dispatch.
+        QCOMPARE(app->uncaughtErrors(), uncaught);
     }
 };
 

@@ -1,6 +1,7 @@
 // What the user sees when the file refuses or delays a write in a register:
-// the record is never lost without a word, dialogs can always be left, and
-// the key counter neither moves on a refusal nor stops at a lock.
+// the record is never lost without a word, dialogs can always be left, the
+// key counter neither moves on a refusal nor stops at a lock, and every
+// refusal is reported where it happened, never by unwinding through Qt.
 #include "app/application.h"
 #include "app/dialogs.h"
 #include "app/forms.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 #include <chrono>
@@ -69,8 +71,10 @@ class TestRefusedWrites : public QObject
     std::unique_ptr<Tzatrud> m_zatrud;
     std::unique_ptr<Takta> m_akta;
     std::unique_ptr<PersonnelPage> m_personnel;
+    int m_uncaughtBefore = 0;
 
     Tfdb &fdb() { return m_office->fdb; }
+    static int uncaughtErrors() { return static_cast<Application *>(QCoreApplication::instance())->uncaughtErrors(); }
 
     struct Register
     {
@@ -114,6 +118,7 @@ class TestRefusedWrites : public QObject
 private slots:
     void init()
     {
+        m_uncaughtBefore = uncaughtErrors();
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_office = std::make_unique<Office>(m_dir->path());
@@ -136,6 +141,8 @@ private slots:
         m_dauta.reset();
         m_office.reset();
         m_dir.reset();
+        // Every refusal was caught and reported by the handler it happened in.
+        QCOMPARE(uncaughtErrors(), m_uncaughtBefore);
     }
 
     void refusedAddIsReportedAndTheDialogKeepsWhatWasTyped_data()
@@ -267,6 +274,56 @@ private slots:
             press(dialog, QStringLiteral("AdvGlowButton2"));
         });
         QCOMPARE(fdb().adConnection1.scalar(QStringLiteral("SELECT count(DISTINCT id) FROM pracownicy")).toInt(), 2);
+    }
+
+    void readOnlyCounterRefusesTheAddAndStoresNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("employee") << "employee";
+        QTest::newRow("vehicle") << "vehicle";
+        QTest::newRow("personnel file") << "personnel file";
+    }
+    // The counter could not move, so the record is not stored either: the
+    // message and the files agree, and what was typed stays in the dialog.
+    void readOnlyCounterRefusesTheAddAndStoresNothing()
+    {
+        QFETCH(QString, name);
+        const ReadOnlyFiles readOnly({QStringLiteral("tarkel.db")});
+        const auto closeCounter = qScopeGuard([this] { fdb().adConnection2.close(); });
+        fdb().openCounter(m_dir->path());
+        fdb().adid.reopen();
+        QVERIFY(fdb().adConnection2.isReadOnly());
+        const Register r = registerNamed(name);
+        const QString count = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(r.table);
+
+        runDialog(r.page, r.add, [&](QWidget *dialog) {
+            typeInto(dialog, r.field, QStringLiteral("Żółć"));
+            const QString shown = pressExpectingBox(dialog, r.ok);
+            QVERIFY2(shown.startsWith(QStringLiteral("Rekord nie został zapisany.")), qPrintable(shown));
+            QVERIFY2(shown.contains(QStringLiteral("licznika identyfikatorów")), qPrintable(shown));
+            QVERIFY2(shown.contains(QStringLiteral("tylko do odczytu (attempt to write a readonly database)")),
+                     qPrintable(shown));
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(child<QLineEdit>(dialog, r.field)->text(), QStringLiteral("Żółć"));
+            QCOMPARE(r.file->scalar(count).toInt(), 0);
+            press(dialog, r.cancel);
+        });
+        QVERIFY(!r.dialog->isVisible());
+        QCOMPARE(r.file->scalar(count).toInt(), 0);
+        QCOMPARE(counterInFile(), 1);
+    }
+
+    // "Dodaj pracownika" reads the files to pick a key no table holds yet.
+    void lockOutlastingTheWaitOnAddSaysWhatHappenedInPolish()
+    {
+        fdb().adConnection1.setBusyTimeout(100);
+        ForeignLock lock(m_dir->filePath(QStringLiteral("dedoradiz.db")));
+        QVERIFY(lock.locked());
+        const QString shown = pressExpectingBox(&m_office->page, QStringLiteral("AdvGlowButton3"));
+        QVERIFY2(shown.startsWith(QStringLiteral("Nie można nadać identyfikatora nowemu rekordowi")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("zablokowana przez inny program (database is locked)")), qPrintable(shown));
+        QVERIFY(!m_office->dprac.isVisible());
+        QCOMPARE(fdb().adprac.state(), Dataset::State::Browse);
     }
 
     void cancelLeavesTheDialogWhateverTheDataLayerSays()

@@ -9,6 +9,7 @@
 #include "extras/weblinks.h"
 #include "extras/webpage.h"
 #include "tests/extras/loopbackserver.h"
+#include "tests/common/readonlyvfs.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
 
@@ -76,6 +77,30 @@ class TestStartup : public QObject
         forms->gl->show();
         return forms;
     }
+
+    // Starts the program, closing and collecting every message box start-up raises.
+    std::unique_ptr<Forms> startCollectingBoxes(QStringList *boxes)
+    {
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [boxes] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                *boxes << box->text();
+                box->accept();
+            }
+        });
+        closer.start(20);
+        auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
+        QTest::qWait(200);
+        return forms;
+    }
+
+    static QList<Dataset *> datasets(Tfdb &fdb)
+    {
+        return {&fdb.addok, &fdb.addekl, &fdb.adid, &fdb.adprac, &fdb.adspoz, &fdb.adl4, &fdb.adurlopy,
+                &fdb.adakta, &fdb.adzatr, &fdb.adkontr, &fdb.adauta, &fdb.adac, &fdb.adoc, &fdb.adnw, &fdb.adwin};
+    }
+
+    static int uncaughtErrors() { return static_cast<Application *>(QCoreApplication::instance())->uncaughtErrors(); }
 
 private Q_SLOTS:
     void init()
@@ -201,6 +226,72 @@ private Q_SLOTS:
         QVERIFY(forms->gl->isVisible());
         button(forms->gl, "AdvToolBarButton4")->click();
         QCOMPARE(forms->gl->contentPage(), 7);
+    }
+
+    void damagedFileCostsOnlyItsOwnDatasets_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("lost");
+        QTest::newRow("vehicles") << "auta.db" << QStringList{"adauta", "adac", "adoc", "adnw", "adwin"};
+        QTest::newRow("declarations") << "deklaracje.db" << QStringList{"addekl"};
+        QTest::newRow("counter") << "tarkel.db" << QStringList{"adid"};
+        QTest::newRow("main") << "dedoradiz.db"
+                              << QStringList{"addok", "adprac", "adspoz", "adl4", "adurlopy", "adakta", "adzatr", "adkontr"};
+    }
+
+    // One box names the file and quotes the engine after saying what
+    // happened; every dataset of the other files opens, the catalogue's too.
+    void damagedFileCostsOnlyItsOwnDatasets()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, lost);
+        const int uncaught = uncaughtErrors();
+        sql(m_dir->filePath(QStringLiteral("dedoradiz.db")),
+            "CREATE TABLE dokumenty (nazwa TEXT, patch TEXT); INSERT INTO dokumenty VALUES ('Umowa.doc', 'Kadry\\')");
+        QFile junk(m_dir->filePath(file));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray("this is not a database file at all").repeated(200));
+        junk.close();
+
+        QStringList boxes;
+        auto forms = startCollectingBoxes(&boxes);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Nie można otworzyć bazy danych „")), qPrintable(boxes[0]));
+        QVERIFY2(boxes[0].contains(file), qPrintable(boxes[0]));
+        QVERIFY2(boxes[0].contains(QStringLiteral("(file is not a database)")), qPrintable(boxes[0]));
+        for (Dataset *d : datasets(*forms->fdb))
+            QVERIFY2(d->isOpen() != lost.contains(d->objectName()), qPrintable(d->objectName()));
+        if (!lost.contains(QStringLiteral("addok"))) {
+            QCOMPARE(forms->fdb->addok.recordCount(), 1);
+            QCOMPARE(forms->gl->contentPage(), 0);
+        }
+        QCOMPARE(uncaughtErrors(), uncaught);
+    }
+
+    // An older main file the program may not write lacks the register tables:
+    // the file is announced as read-only, the datasets it cannot serve are
+    // named with it, and the catalogue it holds opens.
+    void readOnlyMainFileWithoutTheRegisterTablesKeepsTheCatalogue()
+    {
+        const int uncaught = uncaughtErrors();
+        sql(m_dir->filePath(QStringLiteral("dedoradiz.db")),
+            "CREATE TABLE dokumenty (nazwa TEXT, patch TEXT); INSERT INTO dokumenty VALUES ('Umowa.doc', 'Kadry\\')");
+        const ReadOnlyFiles readOnly({QStringLiteral("dedoradiz.db")});
+        QStringList boxes;
+        auto forms = startCollectingBoxes(&boxes);
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(boxes[0].contains(QStringLiteral("tylko do odczytu")) && boxes[0].contains(QStringLiteral("dedoradiz.db")),
+                 qPrintable(boxes[0]));
+        QVERIFY2(boxes[1].startsWith(QStringLiteral("Części danych nie można było otworzyć")), qPrintable(boxes[1]));
+        QVERIFY2(boxes[1].contains(QStringLiteral("no such table: pracownicy")), qPrintable(boxes[1]));
+        QVERIFY2(boxes[1].contains(QStringLiteral("dedoradiz.db")), qPrintable(boxes[1]));
+        QVERIFY(!boxes.join(QLatin1Char(' ')).contains(QStringLiteral("attempt to write")));
+        QCOMPARE(forms->fdb->addok.recordCount(), 1);
+        QVERIFY(!forms->fdb->adprac.isOpen());
+        for (Dataset *d : {&forms->fdb->addekl, &forms->fdb->adid, &forms->fdb->adauta})
+            QVERIFY2(d->isOpen(), qPrintable(d->objectName()));
+        forms.reset();
+        QCOMPARE(uncaughtErrors(), uncaught);
     }
 
     void navigationSwitchesOnlyContentPage_data()

@@ -4,14 +4,17 @@
 
 #include <sqlite3.h>
 
-// Another program holding the whole file (BEGIN EXCLUSIVE) until released.
+// Another program holding the whole file (BEGIN EXCLUSIVE) until released;
+// as a writer (BEGIN IMMEDIATE) it lets others read but not write.
 class ForeignLock
 {
 public:
-    explicit ForeignLock(const QString &path)
+    enum Hold { WholeFile, Writing };
+    explicit ForeignLock(const QString &path, Hold hold = WholeFile)
     {
         sqlite3_open(path.toUtf8().constData(), &m_db);
-        m_locked = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char *begin = hold == WholeFile ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
+        m_locked = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~ForeignLock()
     {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFile>
 #include <QtTest>
+#include <sqlite3.h>
 #include <functional>
 
 // Each test gets a fresh file with a small register-like table.
@@ -24,6 +25,7 @@ private slots:
     void missingTableIsAnErrorAtOpen();
     void fileThatIsNotADatabaseFailsAtOpen();
     void connectionUsesUnicodeCaseAndCaseSensitiveLike();
+    void connectionWithoutUnicodeCaseIsRefused();
 
     void insertWithoutChangeWritesNothing();
     void insertedRowIsWrittenWithOnlyItsSetColumns();
@@ -173,7 +175,14 @@ void TestDataset::fileThatIsNotADatabaseFailsAtOpen()
     f.close();
     Connection c;
     c.params() << QStringLiteral("DriverID=sqlite") << QStringLiteral("Database=") + path("tekst.db");
-    QVERIFY_THROWS_EXCEPTION(DataError, c.open());
+    try {
+        c.open();
+        QFAIL("a file that is no database was opened");
+    } catch (const DataError &e) {
+        // What happened, in Polish, then the engine's own words.
+        QVERIFY2(e.message().startsWith(QStringLiteral("Nie można otworzyć bazy danych „")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("uszkodzony (file is not a database)")), qPrintable(e.message()));
+    }
     QVERIFY(!c.isOpen());
 }
 
@@ -185,6 +194,57 @@ void TestDataset::connectionUsesUnicodeCaseAndCaseSensitiveLike()
              QStringLiteral("ŻÓŁĆ"));
     QCOMPARE(m_conn->scalar(QStringLiteral("SELECT 'abc' LIKE 'ABC'")).toInt(), 0);
     QVERIFY(QFile::exists(path("t.db")));
+}
+
+namespace {
+
+// Another part of the process keeps a statement running on every new handle:
+// the engine then refuses to replace a function of that handle.
+sqlite3_stmt *runningStatement = nullptr;
+int keepAStatementRunning(sqlite3 *db, const char **, const void *)
+{
+    sqlite3_prepare_v2(db, "SELECT 1 UNION ALL SELECT 2", -1, &runningStatement, nullptr);
+    sqlite3_step(runningStatement);
+    sqlite3_exec(db, "SELECT 1", nullptr, nullptr, nullptr); // the open itself succeeds
+    return SQLITE_OK;
+}
+
+}
+
+// Without the Unicode lower()/upper() every filter would quietly match ASCII
+// letters only; the file is refused instead, and the user is told why.
+void TestDataset::connectionWithoutUnicodeCaseIsRefused()
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 UNION ALL SELECT 2", -1, &st, nullptr);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    try {
+        Connection::registerCaseFunctions(db);
+        QFAIL("lower() and upper() were left as the engine's");
+    } catch (const DataError &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Nie można przygotować porównywania polskich liter")),
+                 qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("active statements")), qPrintable(e.message()));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&keepAStatementRunning));
+    Connection c;
+    c.params() << QStringLiteral("DriverID=sqlite") << QStringLiteral("Database=") + path("nowa.db");
+    QString why;
+    try {
+        c.open();
+    } catch (const DataError &e) {
+        why = e.message();
+    }
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&keepAStatementRunning));
+    sqlite3_finalize(runningStatement);
+    QVERIFY(!c.isOpen());
+    QVERIFY2(why.startsWith(QStringLiteral("Nie można otworzyć bazy danych „")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("polskich liter")), qPrintable(why));
 }
 
 void TestDataset::insertWithoutChangeWritesNothing()

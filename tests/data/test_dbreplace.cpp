@@ -1,6 +1,7 @@
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/dbreplace.h"
+#include "tests/common/readonlyvfs.h"
 
 #include <QFile>
 #include <QtTest>
@@ -20,8 +21,10 @@ private slots:
     void replacementWithoutTheCatalogueTableIsSetAside();
     void oldFileHeldByAnotherProgramIsLeftAlone_data();
     void oldFileHeldByAnotherProgramIsLeftAlone();
+    void oldJournalThatCannotBeSettledIsLeftAlone();
 
 private:
+    QString crashedCopy();
     void makeDatabase(const QString &file, const QString &marker);
     QString marker(const QString &file);
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -96,10 +99,10 @@ void TestDbReplace::damagedReplacementIsSetAsideAndOldKept()
     QCOMPARE(marker(m_db), QStringLiteral("stara"));
 }
 
-void TestDbReplace::oldFilesJournalIsNotReplayedIntoTheNewFile()
+// The old file frozen in the middle of a write: a copy of it and its journal
+// taken while a transaction that spilled pages to disk is open.
+QString TestDbReplace::crashedCopy()
 {
-    // Freeze the old file in the middle of a write: copy it and its journal
-    // while a transaction that spilled pages to disk is open.
     const QString crashed = m_dir->filePath(QStringLiteral("crashed.db"));
     {
         Connection c;
@@ -108,11 +111,17 @@ void TestDbReplace::oldFilesJournalIsNotReplayedIntoTheNewFile()
         c.exec(QStringLiteral("PRAGMA cache_size=5; BEGIN; UPDATE dokumenty SET patch=zeroblob(100);"
                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<500)"
                               " INSERT INTO dokumenty SELECT 'x', zeroblob(2000) FROM n;"));
-        QVERIFY(QFile::exists(m_db + QStringLiteral("-journal")));
-        QVERIFY(QFile::copy(m_db, crashed));
-        QVERIFY(QFile::copy(m_db + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+        QFile::copy(m_db, crashed);
+        QFile::copy(m_db + QStringLiteral("-journal"), crashed + QStringLiteral("-journal"));
         c.exec(QStringLiteral("ROLLBACK"));
     }
+    return crashed;
+}
+
+void TestDbReplace::oldFilesJournalIsNotReplayedIntoTheNewFile()
+{
+    const QString crashed = crashedCopy();
+    QVERIFY(QFile::exists(crashed + QStringLiteral("-journal")));
     makeDatabase(crashed + QStringLiteral(".NEW"), QStringLiteral("nowa"));
     QVERIFY(dbreplace::replaceIfWaiting(crashed));
     QVERIFY(!QFile::exists(crashed + QStringLiteral("-journal")));
@@ -186,6 +195,34 @@ void TestDbReplace::oldFileHeldByAnotherProgramIsLeftAlone()
     // Next time, with nobody holding the file, the waiting file goes in.
     QVERIFY(dbreplace::replaceIfWaiting(m_db));
     QCOMPARE(marker(m_db), QStringLiteral("nowa"));
+}
+
+// The old file's unfinished write cannot be rolled back (the file may not be
+// written): its journal is what makes the old file whole, so neither it nor
+// the old file may go, and the user is told why in Polish.
+void TestDbReplace::oldJournalThatCannotBeSettledIsLeftAlone()
+{
+    const QString crashed = crashedCopy();
+    QVERIFY(QFile::exists(crashed + QStringLiteral("-journal")));
+    makeDatabase(crashed + QStringLiteral(".NEW"), QStringLiteral("nowa"));
+    {
+        const ReadOnlyFiles readOnly({QStringLiteral("crashed.db")});
+        try {
+            dbreplace::replaceIfWaiting(crashed);
+            QFAIL("replaced a file whose journal could not be settled");
+        } catch (const DataError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Nie zainstalowano nowej wersji bazy danych")),
+                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("(attempt to write a readonly database)")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(QFile::exists(crashed + QStringLiteral("-journal")));
+        QVERIFY(QFile::exists(crashed + QStringLiteral(".NEW")));
+    }
+    // The journal makes the old file whole again; next time the waiting file goes in.
+    QCOMPARE(marker(crashed), QStringLiteral("stara"));
+    QVERIFY(dbreplace::replaceIfWaiting(crashed));
+    QCOMPARE(marker(crashed), QStringLiteral("nowa"));
 }
 
 QTEST_GUILESS_MAIN(TestDbReplace)

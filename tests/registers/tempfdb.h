@@ -19,7 +19,7 @@ struct TempFdb
         fdb.openDeclarations(path);
         fdb.openVehicles(path);
         fdb.openDatasets();
-        idcounter::seed(fdb.adid);
+        idcounter::seed(fdb);
     }
 
     // What the file holds, read past the datasets.

@@ -318,6 +318,57 @@ private slots:
             QCOMPARE(d->recordCount(), 1);
     }
 
+    void deletingTheNewestEmployeeFreesNoKey_data()
+    {
+        QTest::addColumn<bool>("withRecords");
+        QTest::addColumn<bool>("startedAgain");
+        QTest::newRow("with records") << true << false;
+        QTest::newRow("with records, program started again") << true << true;
+        QTest::newRow("without records, program started again") << false << true;
+    }
+
+    // The counter fell behind the stored employees (the program was killed
+    // between storing one and moving the counter); deleting the newest one
+    // must not free his id for the next employee, who would show his records.
+    void deletingTheNewestEmployeeFreesNoKey()
+    {
+        QFETCH(bool, withRecords);
+        QFETCH(bool, startedAgain);
+        addStoredEmployee(QStringLiteral("Nowak Anna"), 1);
+        addStoredEmployee(QStringLiteral("Kowalski Jan"), 2);
+        if (withRecords) {
+            addStoredRecord(fdb().adspoz, QStringLiteral("idprac"), 2);
+            addStoredRecord(fdb().adl4, QStringLiteral("id"), 2);
+            addStoredRecord(fdb().adurlopy, QStringLiteral("idprac"), 2);
+        }
+        fdb().adConnection2.exec(QStringLiteral("UPDATE id SET id = 2"));
+        fdb().adid.reopen();
+        if (startedAgain) {
+            reopenOffice();
+            page().show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page()));
+        }
+
+        QVERIFY(button("AdvGlowButton4"));
+        clickEmployee(1);
+        QCOMPARE(fdb().adprac.fieldValue("NAZWISKOIMIE").toString(), QStringLiteral("Kowalski Jan"));
+        QTest::mouseClick(button("AdvGlowButton4"), Qt::LeftButton);
+        QCOMPARE(fdb().adprac.recordCount(), 1);
+
+        qint64 offered = -1;
+        answerNextModal(QStringLiteral("AdvGlowButton2"), [&](QWidget *modal) {
+            offered = idOf(fdb().adprac);
+            typeInto(modal, QStringLiteral("DBEdit1"), QStringLiteral("Wiśniewska Ewa"));
+        });
+        QTest::mouseClick(button("AdvGlowButton3"), Qt::LeftButton);
+        QCOMPARE(offered, 3);
+        QCOMPARE(counterInFile(), 4);
+        clickEmployee(1);
+        QCOMPARE(fdb().adprac.fieldValue("NAZWISKOIMIE").toString(), QStringLiteral("Wiśniewska Ewa"));
+        for (Dataset *d : {&fdb().adspoz, &fdb().adl4, &fdb().adurlopy})
+            QCOMPARE(d->recordCount(), 0);
+    }
+
     void emptyListAnswersEditAndDelete_data()
     {
         QTest::addColumn<QString>("command");

@@ -1,4 +1,6 @@
+#include "data/dataerror.h"
 #include "data/dbgrid.h"
+#include "registers/detailrows.h"
 #include "registers/personnelpage.h"
 #include "registers/takta.h"
 #include "registers/tzatrud.h"
@@ -264,6 +266,29 @@ private slots:
 
         QCOMPARE(shown, QStringLiteral("Wiśniewska Ewa"));
         QCOMPARE(state, Dataset::State::Edit);
+    }
+
+    // Removing the rows of an abandoned file first writes a row left mid-edit;
+    // when the file refuses that row, the removal stops and says why.
+    void rowLeftMidEditThatTheFileRefusesStopsTheRemoval()
+    {
+        Tfdb &fdb = m_db->fdb;
+        storeEmployment(5, QStringLiteral("Stary"));
+        storeEmployment(5, QStringLiteral("Drugi"));
+        fdb.adConnection1.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON zatrudnienie BEGIN "
+                                              "SELECT RAISE(ABORT, 'odmowa zapisu'); END"));
+        fdb.adzatr.first();
+        fdb.adzatr.edit();
+        fdb.adzatr.setFieldValue(QStringLiteral("PRACODAWCA"), QStringLiteral("Nowy"));
+        try {
+            detailrows::removeRowsOf(fdb.adzatr, QStringLiteral("id"), 5);
+            QFAIL("the refused row went unnoticed");
+        } catch (const DataError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("nie został zapisany")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("odmowa zapisu")), qPrintable(e.message()));
+        }
+        QCOMPARE(m_db->mainFile(QStringLiteral("SELECT group_concat(PRACODAWCA) FROM zatrudnienie")).toString(),
+                 QStringLiteral("Stary,Drugi"));
     }
 
 private:

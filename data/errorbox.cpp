@@ -1,0 +1,12 @@
+#include "data/errorbox.h"
+
+#include <QMessageBox>
+
+namespace errorbox {
+
+void show(QWidget *parent, const QString &message)
+{
+    QMessageBox::critical(parent, QStringLiteral("Błąd"), message);
+}
+
+}
