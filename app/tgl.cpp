@@ -9,7 +9,7 @@
 #include "buildsettings.h"
 #include "data/dataerror.h"
 #include "data/dbreplace.h"
-#include "data/errorbox.h"
+#include "dataviews/errorbox.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "documents/catalogpage.h"

@@ -4,7 +4,7 @@
 //    on its own connection to the same file (goal: ratio <= 1.0);
 //  - loading a 5,000-node tree file until the tree view has painted it, against
 //    only reading and decoding that file (goal: ratio <= 10).
-#include "data/dbgrid.h"
+#include "dataviews/dbgrid.h"
 #include "data/tfdb.h"
 #include "documents/catalogpage.h"
 #include "documents/treefile.h"

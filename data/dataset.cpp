@@ -1,6 +1,6 @@
 #include "data/dataset.h"
 
-#include "data/busycursor.h"
+#include "dataviews/busycursor.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/sqlitereason.h"

@@ -2,7 +2,7 @@
 // in slices on later turns of the event loop, appended to the views).
 #include "data/dataset.h"
 
-#include "data/busycursor.h"
+#include "dataviews/busycursor.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/tableread.h"

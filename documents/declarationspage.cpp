@@ -1,7 +1,7 @@
 #include "documents/declarationspage.h"
 
-#include "data/dbgrid.h"
-#include "data/errorbox.h"
+#include "dataviews/dbgrid.h"
+#include "dataviews/errorbox.h"
 #include "data/tfdb.h"
 #include "documents/documentopener.h"
 #include "documents/filetypeicons.h"

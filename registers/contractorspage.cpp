@@ -1,9 +1,9 @@
 #include "registers/contractorspage.h"
 
-#include "data/dbgrid.h"
-#include "data/errorbox.h"
+#include "dataviews/dbgrid.h"
+#include "dataviews/errorbox.h"
 #include "data/tfdb.h"
-#include "registers/gridprinter.h"
+#include "dataviews/gridprinter.h"
 #include "registers/storing.h"
 #include "registers/tdkontr.h"
 

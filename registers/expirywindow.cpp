@@ -1,6 +1,6 @@
 #include "registers/expirywindow.h"
 
-#include "data/errorbox.h"
+#include "dataviews/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/expiryreminders.h"
 

@@ -1,11 +1,11 @@
 #include "registers/personnelpage.h"
 
-#include "data/dbgrid.h"
-#include "data/errorbox.h"
+#include "dataviews/dbgrid.h"
+#include "dataviews/errorbox.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
-#include "registers/gridprinter.h"
+#include "dataviews/gridprinter.h"
 #include "registers/storing.h"
 #include "registers/takta.h"
 

@@ -1,7 +1,7 @@
 #include "registers/policieswidget.h"
 
-#include "data/dbgrid.h"
-#include "data/errorbox.h"
+#include "dataviews/dbgrid.h"
+#include "dataviews/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
 #include "registers/policydelegate.h"

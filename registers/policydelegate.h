@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/datecelldelegate.h"
+#include "dataviews/datecelldelegate.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #include "registers/recorddialog.h"
 
-#include "data/dateedit.h"
+#include "dataviews/dateedit.h"
 
 #include <QAbstractSpinBox>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "registers/takta.h"
 
-#include "data/boundcontrols.h"
-#include "data/dbgrid.h"
-#include "data/errorbox.h"
+#include "dataviews/boundcontrols.h"
+#include "dataviews/dbgrid.h"
+#include "dataviews/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/detailrows.h"
 #include "registers/fieldgrid.h"

@@ -1,7 +1,7 @@
 #include "registers/turlopy1.h"
 
-#include "data/boundcontrols.h"
-#include "data/errorbox.h"
+#include "dataviews/boundcontrols.h"
+#include "dataviews/errorbox.h"
 #include "data/tfdb.h"
 #include "registers/storing.h"
 

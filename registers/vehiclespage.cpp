@@ -1,8 +1,8 @@
 #include "registers/vehiclespage.h"
 
 #include "data/dataerror.h"
-#include "data/dbgrid.h"
-#include "data/errorbox.h"
+#include "dataviews/dbgrid.h"
+#include "dataviews/errorbox.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "data/transaction.h"

@@ -18,7 +18,7 @@
 #include "registers/tzatrud.h"
 #include "app/ribbonbutton.h"
 #include "app/windowgeometry.h"
-#include "data/dbgrid.h"
+#include "dataviews/dbgrid.h"
 #include "documents/catalogpage.h"
 #include "documents/slideswitch.h"
 #include "tests/common/recordingdesktop.h"

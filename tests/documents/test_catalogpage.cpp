@@ -1,4 +1,4 @@
-#include "data/dbgrid.h"
+#include "dataviews/dbgrid.h"
 #include "data/tfdb.h"
 #include "documents/catalogpage.h"
 #include "documents/documentfilter.h"

@@ -1,7 +1,7 @@
 #include "documents/declarationspage.h"
 #include "documents/filetypeicons.h"
 
-#include "data/dbgrid.h"
+#include "dataviews/dbgrid.h"
 #include "data/tfdb.h"
 #include "documents/webcopy.h"
 #include "tests/common/recordingdesktop.h"

@@ -1,4 +1,4 @@
-#include "data/dbgrid.h"
+#include "dataviews/dbgrid.h"
 #include "registers/contractorspage.h"
 #include "registers/tdkontr.h"
 #include "tests/common/testutil.h"

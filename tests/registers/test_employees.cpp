@@ -4,9 +4,9 @@
 #include "registers/tspozn.h"
 #include "registers/turlopy1.h"
 
-#include "data/boundcontrols.h"
+#include "dataviews/boundcontrols.h"
 #include "data/connection.h"
-#include "data/dbgrid.h"
+#include "dataviews/dbgrid.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "tests/common/testutil.h"

@@ -1,5 +1,5 @@
 #include "data/dataerror.h"
-#include "data/dbgrid.h"
+#include "dataviews/dbgrid.h"
 #include "registers/detailrows.h"
 #include "registers/personnelpage.h"
 #include "registers/takta.h"

@@ -1,6 +1,6 @@
-#include "data/boundcontrols.h"
+#include "dataviews/boundcontrols.h"
 #include "data/connection.h"
-#include "data/dbgrid.h"
+#include "dataviews/dbgrid.h"
 #include "data/dataset.h"
 #include "data/tfdb.h"
 #include "registers/policydelegate.h"

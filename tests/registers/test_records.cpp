@@ -4,8 +4,8 @@
 #include "registers/tspozn.h"
 #include "registers/turlopy1.h"
 
-#include "data/boundcontrols.h"
-#include "data/dbgrid.h"
+#include "dataviews/boundcontrols.h"
+#include "dataviews/dbgrid.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "tests/common/testutil.h"

@@ -1,5 +1,5 @@
-#include "data/boundcontrols.h"
-#include "data/dbgrid.h"
+#include "dataviews/boundcontrols.h"
+#include "dataviews/dbgrid.h"
 #include "registers/policydelegate.h"
 #include "registers/tdauta.h"
 #include "registers/vehiclespage.h"

@@ -1,7 +1,7 @@
-#include "registers/gridprinter.h"
+#include "dataviews/gridprinter.h"
 
-#include "data/datasetmodel.h"
-#include "data/dbgrid.h"
+#include "dataviews/datasetmodel.h"
+#include "dataviews/dbgrid.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
 #include "tests/common/testutil.h"

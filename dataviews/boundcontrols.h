@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/dateedit.h"
+#include "dataviews/dateedit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
-#include "data/datecelldelegate.h"
+#include "dataviews/datecelldelegate.h"
 
 #include "data/dataset.h"
-#include "data/datasetmodel.h"
-#include "data/dateedit.h"
+#include "dataviews/datasetmodel.h"
+#include "dataviews/dateedit.h"
 #include "data/datetext.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/datasetmodel.h"
+#include "dataviews/datasetmodel.h"
 
 #include <QHash>
 #include <QTableView>

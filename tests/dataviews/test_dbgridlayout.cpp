@@ -2,7 +2,7 @@
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
-#include "data/dbgrid.h"
+#include "dataviews/dbgrid.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
-#include "data/gridexport.h"
+#include "dataviews/gridexport.h"
 
-#include "data/datasetmodel.h"
-#include "data/errorbox.h"
+#include "dataviews/datasetmodel.h"
+#include "dataviews/errorbox.h"
 
 #include <QAction>
 #include <QApplication>

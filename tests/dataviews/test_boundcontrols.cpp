@@ -1,8 +1,8 @@
-#include "data/boundcontrols.h"
+#include "dataviews/boundcontrols.h"
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
-#include "data/dbgrid.h"
+#include "dataviews/dbgrid.h"
 #include "tests/common/testutil.h"
 
 #include <QAccessible>

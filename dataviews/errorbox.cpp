@@ -1,4 +1,4 @@
-#include "data/errorbox.h"
+#include "dataviews/errorbox.h"
 
 #include <QMessageBox>
 

@@ -2,8 +2,8 @@
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
-#include "data/dbgrid.h"
-#include "data/gridexport.h"
+#include "dataviews/dbgrid.h"
+#include "dataviews/gridexport.h"
 #include "tests/common/testutil.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "registers/gridprinter.h"
+#include "dataviews/gridprinter.h"
 
-#include "data/datasetmodel.h"
+#include "dataviews/datasetmodel.h"
 
 #include <QAbstractItemModel>
 #include <QFile>

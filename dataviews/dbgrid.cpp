@@ -1,11 +1,11 @@
-#include "data/dbgrid.h"
+#include "dataviews/dbgrid.h"
 
 #include "data/dataset.h"
-#include "data/datecelldelegate.h"
+#include "dataviews/datecelldelegate.h"
 #include "data/datasource.h"
-#include "data/errorbox.h"
-#include "data/gridexport.h"
-#include "data/rowindicatorheader.h"
+#include "dataviews/errorbox.h"
+#include "dataviews/gridexport.h"
+#include "dataviews/rowindicatorheader.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

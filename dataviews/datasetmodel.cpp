@@ -1,4 +1,4 @@
-#include "data/datasetmodel.h"
+#include "dataviews/datasetmodel.h"
 
 #include "data/dataset.h"
 #include "data/dataerror.h"

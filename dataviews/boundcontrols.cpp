@@ -1,9 +1,9 @@
-#include "data/boundcontrols.h"
+#include "dataviews/boundcontrols.h"
 
 
 #include "data/dataset.h"
 #include "data/datasource.h"
-#include "data/errorbox.h"
+#include "dataviews/errorbox.h"
 
 #include <QDate>
 #include <QScopedValueRollback>

@@ -1,4 +1,4 @@
-#include "data/dateedit.h"
+#include "dataviews/dateedit.h"
 
 #include "data/datetext.h"
 

@@ -1,4 +1,4 @@
-#include "data/rowindicatorheader.h"
+#include "dataviews/rowindicatorheader.h"
 
 #include <QEvent>
 
