@@ -1,9 +1,11 @@
 #include "app/forms.h"
 
 #include "data/tfdb.h"
+#include "platform/usersettings.h"
 
 std::unique_ptr<Forms> createForms(Desktop &desktop, const QString &appDir, const QString &edition)
 {
+    usersettings::useEdition(edition);
     auto forms = std::make_unique<Forms>();
     forms->gl = new Tgl(desktop, appDir, edition);
     forms->fdb = new Tfdb;

@@ -4,6 +4,7 @@
 #include "documents/filepreview.h"
 #include "documents/foundfileslist.h"
 #include "platform/desktop.h"
+#include "platform/usersettings.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -36,9 +36,7 @@ QString filesWord(int n)
 
 bool previewSetting()
 {
-    // A settings file that cannot be read gives the default.
-    const QSettings settings;
-    return settings.value(ContentSearchArea::previewSettingKey(), true).toBool();
+    return usersettings::value(ContentSearchArea::previewSettingKey(), true).toBool();
 }
 
 }
@@ -162,8 +160,7 @@ QWidget *ContentSearchArea::buildBar()
     m_previewButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(m_previewButton, &QToolButton::toggled, this, [this](bool shown) {
         setPreviewShown(shown);
-        QSettings settings;
-        settings.setValue(previewSettingKey(), shown);
+        usersettings::setValue(previewSettingKey(), shown);
     });
     h->addWidget(m_field, 1);
     h->addWidget(m_progress);
