@@ -3,7 +3,7 @@
 #include "documents/contentindex/contentindex.h"
 #include "documents/filepreview.h"
 #include "documents/foundfileslist.h"
-#include "platform/desktop.h"
+#include "platform/desktopreport.h"
 #include "platform/usersettings.h"
 
 #include <QDir>
@@ -106,7 +106,7 @@ ContentSearchArea::ContentSearchArea(ContentIndex &index, Desktop &desktop, QLis
     connect(&m_index, &ContentIndex::updated, this, refreshResults);
 
     connect(m_results, &FoundFilesList::openRequested, this,
-            [this](const QString &path) { m_desktop.openFile(path, window()); });
+            [this](const QString &path) { desktopreport::openFile(m_desktop, path, window(), window()); });
     connect(m_results, &FoundFilesList::selectedPathChanged, this, [this](const QString &path) {
         if (path.isEmpty())
             m_preview->clear();

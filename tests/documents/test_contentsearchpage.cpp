@@ -200,6 +200,17 @@ private slots:
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(desktop->targets("file"), (QStringList{expected, expected}));
+
+        // As from the file list, a file the desktop cannot open is reported; the files found stay.
+        desktop->failWith("żaden program nie jest skojarzony z plikami tego typu");
+        QString shown;
+        testutil::acceptNextMessageBox(&shown);
+        QTest::keyClick(results, Qt::Key_Return);
+        QTRY_VERIFY(!shown.isEmpty());
+        QCOMPARE(shown, QString("Nie można otworzyć pliku %1: żaden program nie jest skojarzony z plikami tego typu.")
+                            .arg(QDir::toNativeSeparators(expected)));
+        QVERIFY(results->isVisible());
+        QCOMPARE(field->text(), QString("zlecenia"));
     }
 
     void downFromTheFieldChoosesTheFirstFile()
