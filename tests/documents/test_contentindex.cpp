@@ -108,6 +108,7 @@ private slots:
         QTest::newRow("pdf") << "umowa.pdf" << int(FileState::Indexed) << "Umowa o dzieło nr 7";
         QTest::newRow("docx") << "zlecenie.docx" << int(FileState::Indexed) << "Zaświadczenie o zatrudnieniu";
         QTest::newRow("odt") << "wniosek.odt" << int(FileState::Indexed) << "Wniosek o urlop wypoczynkowy";
+        QTest::newRow("ods, cells apart") << "place.ods" << int(FileState::Indexed) << "Kowalski 1200 zł";
         QTest::newRow("xlsx") << "lista.xlsx" << int(FileState::Indexed) << "Świadczenia socjalne";
         QTest::newRow("xlsx own value") << "lista.xlsx" << int(FileState::Indexed) << "2024";
         QTest::newRow("rtf") << "pismo.rtf" << int(FileState::Indexed) << "Łódź, ul. Żółta";
@@ -136,6 +137,8 @@ private slots:
             QVERIFY(samplefiles::writeDocx(path, {"Firma", "Zaświadczenie o zatrudnieniu"}));
         else if (file == "wniosek.odt")
             QVERIFY(samplefiles::writeOdt(path, {"Wniosek o urlop wypoczynkowy"}));
+        else if (file == "place.ods")
+            QVERIFY(samplefiles::writeOds(path, {{"Nazwisko", "Kwota"}, {"Kowalski", "1200 zł"}}));
         else if (file == "lista.xlsx")
             QVERIFY(samplefiles::writeXlsx(path, {"Imię", "Świadczenia socjalne"}));
         else if (file == "pismo.rtf")
