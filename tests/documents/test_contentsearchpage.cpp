@@ -304,7 +304,9 @@ private slots:
         QSettings settings;
         const QString file = settings.fileName();
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        QVERIFY(samplefiles::writeBytes(file, QByteArray("\xff\xfe\0[[[=\n\x01\x02]]", 14)));
+        // Sized from the array: the NUL inside would end a plain string.
+        static const char damaged[] = "\xff\xfe\0[[[=\n\x01\x02]]";
+        QVERIFY(samplefiles::writeBytes(file, QByteArray(damaged, sizeof damaged - 1)));
         buildPage();
         if (QTest::currentTestFailed())
             return;
