@@ -47,4 +47,9 @@ QString lastError(sqlite3 *db)
     return describe(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
+bool isReadOnly(int engineCode)
+{
+    return (engineCode & 0xff) == SQLITE_READONLY;
+}
+
 }

@@ -601,5 +601,5 @@ void TestDataset::dataModuleOpensEveryDatasetOnFreshFiles()
     QCOMPARE(fdb.adurlopy.applyUpdates(-1), 0);
 }
 
-QTEST_MAIN(TestDataset)
+QTEST_GUILESS_MAIN(TestDataset)
 #include "test_dataset.moc"
