@@ -193,12 +193,7 @@ void Dataset::insert()
 
 void Dataset::edit()
 {
-    requireOpen("edit");
-    requireWritable();
-    finishReading();
-    const int r = currentRow();
-    if (r < 0)
-        throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza do edycji.").arg(objectName()));
+    const int r = rowToChange("edit", "do edycji");
     if (m_state != State::Browse)
         return; // the current row is the one being edited: moves post
     const Entry *before = m_pending.find(r);
@@ -258,12 +253,7 @@ void Dataset::finishEdit(bool keep)
 
 void Dataset::deleteRow()
 {
-    requireOpen("delete");
-    requireWritable();
-    finishReading();
-    const int r = currentRow();
-    if (r < 0)
-        throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza do usunięcia.").arg(objectName()));
+    const int r = rowToChange("delete", "do usunięcia");
     const int position = m_current;
     if (m_state == State::Edit)
         restoreEdited(r); // deleting the row being edited drops the edit first
@@ -480,6 +470,18 @@ void Dataset::requireWritable() const
     if (m_connection && m_connection->isReadOnly())
         throw DataError(QStringLiteral("Plik bazy danych „%1” jest otwarty tylko do odczytu: zmian nie można zapisać.")
                             .arg(m_connection->databasePath()));
+}
+
+int Dataset::rowToChange(const char *operation, const char *purpose)
+{
+    requireOpen(operation);
+    requireWritable();
+    finishReading();
+    const int r = currentRow();
+    if (r < 0)
+        throw DataError(QStringLiteral("Zbiór danych %1 nie ma bieżącego wiersza %2.")
+                            .arg(objectName(), QString::fromUtf8(purpose)));
+    return r;
 }
 
 void Dataset::requireOpen(const char *operation) const

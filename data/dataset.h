@@ -201,6 +201,9 @@ private:
     void appendReadRows(int fromRow);
     void stopReading();
     void requireOpen(const char *operation) const;
+    // The current row that edit or delete (`operation`) may change, after the
+    // checks both make; DataError naming the `purpose` when there is none.
+    int rowToChange(const char *operation, const char *purpose);
     void finishOpen();
     void rebuildVisible();
     int currentRow() const;                     // store row of the current row, -1 when none

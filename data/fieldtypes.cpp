@@ -1,29 +1,12 @@
 #include "data/fieldtypes.h"
 
 #include "data/rowstore.h"
+#include "data/wholenumber.h"
 
 #include <QDateTime>
 #include <cstring>
 
 namespace {
-
-bool isIntegerType(int typeId)
-{
-    switch (typeId) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QDate parseStoredDate(const QString &text)
 {
@@ -146,7 +129,7 @@ QVariant FieldTypes::toStorage(int column, const QVariant &value) const
         }
         return value;
     }
-    if (isIntegerType(type))
+    if (isWholeNumberType(type))
         return QVariant(value.toLongLong());
     if (type == QMetaType::Float)
         return QVariant(value.toDouble());

@@ -1,6 +1,7 @@
 #include "data/rowstore.h"
 
 #include "data/dataerror.h"
+#include "data/wholenumber.h"
 
 #include <QDate>
 
@@ -132,20 +133,12 @@ void RowStore::setValue(int row, int column, const QVariant &value)
         setCell(row, column, Type::Null, nullptr, 0);
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
+    if (isWholeNumberType(value.typeId())) {
         const qint64 n = value.toLongLong();
         setCell(row, column, Type::Integer, &n, sizeof n);
         return;
     }
+    switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();

@@ -5,7 +5,7 @@
 // --- DBEdit -------------------------------------------------------------------
 
 DBEdit::DBEdit(DataSource *source, const QString &field, QWidget *parent)
-    : QLineEdit(parent), m_binding(this, source, field, [this](const FieldBinding::Shown &shown) {
+    : BoundControl(source, field, parent, [this](const FieldBinding::Shown &shown) {
           setReadOnly(!shown.available);
           if (const QString text = boundText(shown.value); text != this->text())
               setText(text);
@@ -21,7 +21,7 @@ DBEdit::DBEdit(DataSource *source, const QString &field, QWidget *parent)
 // --- DBMemo -------------------------------------------------------------------
 
 DBMemo::DBMemo(DataSource *source, const QString &field, QWidget *parent)
-    : QPlainTextEdit(parent), m_binding(this, source, field, [this](const FieldBinding::Shown &shown) {
+    : BoundControl(source, field, parent, [this](const FieldBinding::Shown &shown) {
           setReadOnly(!shown.available);
           if (const QString text = boundText(shown.value); text != toPlainText())
               setPlainText(text);
@@ -34,7 +34,7 @@ DBMemo::DBMemo(DataSource *source, const QString &field, QWidget *parent)
 // --- DBDateEdit -----------------------------------------------------------------
 
 DBDateEdit::DBDateEdit(DataSource *source, const QString &field, QWidget *parent)
-    : DateEdit(parent), m_binding(this, source, field, [this](const FieldBinding::Shown &shown) { showRow(shown); })
+    : BoundControl(source, field, parent, [this](const FieldBinding::Shown &shown) { showRow(shown); })
 {
     // Every way text arrives (typing, paste, drop, input method, accessibility)
     // ends in textChanged; the binding's own refresh is not stored.
