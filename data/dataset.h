@@ -39,8 +39,9 @@ class TableRead;
 // declared DATE (stored as ISO-8601 text); see FieldTypes.
 //
 // The dataset shows nothing itself: it says when a database call starts and
-// ends (busy(), idle()) and when a write it made on its own was refused
-// (writeRefused()), and the widget layer turns that into a cursor or a box.
+// ends (busy(), idle()) and when the write a view asked for with
+// writeEditedRow() was refused (writeRefused()), and the widget layer turns
+// that into a cursor or a box.
 //
 // openProgressively() reads only the first rows at once and the rest on later
 // turns of the event loop, appending them to the views. Until the read is
