@@ -93,6 +93,7 @@ private:
     DBDateEdit *shownDateEdit(int row);
     qint64 fileScalar(const QString &sql, const QVariantList &params = {});
     void clickCell(DBGrid *grid, int row, int column);
+    void showEditingGrid(DBGrid &grid);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Connection> m_conn;
@@ -130,6 +131,16 @@ qint64 TestBoundControls::fileScalar(const QString &sql, const QVariantList &par
     probe.params() << QStringLiteral("Database=") + m_dir->filePath("b.db");
     probe.open();
     return probe.scalar(sql, params).toLongLong();
+}
+
+// Shows an in-place editing grid and opens the dataset under it.
+void TestBoundControls::showEditingGrid(DBGrid &grid)
+{
+    grid.setCellEditing(true);
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    m_ds->open();
 }
 
 void TestBoundControls::clickCell(DBGrid *grid, int row, int column)
@@ -541,11 +552,9 @@ void TestBoundControls::gridDoubleClickAnywhereIsReported()
 void TestBoundControls::cellEditingWritesRowWhenCurrentRowMoves()
 {
     DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
-    grid.setCellEditing(true);
-    grid.resize(400, 300);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    m_ds->open();
+    showEditingGrid(grid);
+    if (QTest::currentTestFailed())
+        return;
     QAbstractItemModel *m = grid.model();
     QVERIFY(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
     QVERIFY(m->setData(m->index(0, 0), QStringLiteral("Zmieniona")));
@@ -567,11 +576,9 @@ void TestBoundControls::cellEditingGridShowsARowTheFileRefused()
     m_conn->exec(QStringLiteral("CREATE TRIGGER no_name BEFORE UPDATE ON zatrudnienie WHEN NEW.PRACODAWCA = '' "
                                 "BEGIN SELECT RAISE(ABORT, 'pracodawca bez nazwy'); END"));
     DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
-    grid.setCellEditing(true);
-    grid.resize(400, 300);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    m_ds->open();
+    showEditingGrid(grid);
+    if (QTest::currentTestFailed())
+        return;
     QAbstractItemModel *m = grid.model();
     QVERIFY(m->setData(m->index(0, 0), QString()));
 
