@@ -16,9 +16,6 @@ public slots:
     void AdvGlowButton1Click(); // Ok
     void AdvGlowButton2Click(); // Anuluj
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     Tfdb &m_fdb;
 };
