@@ -24,7 +24,7 @@ UndoBar::UndoBar(QWidget *parent) : QFrame(parent)
     connect(shortcut, &QShortcut::activated, this, &UndoBar::undoRequested);
 
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 3, 8, 3);
+    layout->setContentsMargins(8, 0, 8, 0);
     layout->addWidget(m_text);
     layout->addWidget(m_undo);
     layout->addStretch();
