@@ -12,13 +12,13 @@ PersonnelPage::PersonnelPage(Tfdb &fdb, Takta &akta, QWidget *parent)
                             {{"NAZWISKOIMIE", "NAZWISKO  I IMIE"}, {"MIEJSCEZAMELD", "MIEJSCE ZAMELDOWANIA"},
                              {"NRDOW", "NR DOWODU"}, {"NIP", "NIP"}, {"PESEL", "PESEL"}, {"TELEFON", "TELEFON"},
                              {"EMAIL", "EMAIL"}});
-    connect(list, &DBGrid::gridDoubleClicked, this, &PersonnelPage::DBGrid5DblClick);
-
     layOut<PersonnelPage>(list,
                           {{"Dodaj ", "AdvGlowButton15", &PersonnelPage::AdvGlowButton15Click},
                            {"Edytuj", "AdvGlowButton17", &PersonnelPage::AdvGlowButton17Click},
                            {"Usuń ", "AdvGlowButton16", &PersonnelPage::AdvGlowButton16Click}},
                           {"Drukuj", "AdvGlowButton19", &PersonnelPage::AdvGlowButton19Click});
+    // A double-click on a file edits it, as "Edytuj" does.
+    connect(list, &DBGrid::gridDoubleClicked, this, &PersonnelPage::DBGrid5DblClick);
 }
 
 void PersonnelPage::AdvGlowButton15Click()

@@ -47,14 +47,6 @@ void RecordDialog::showEvent(QShowEvent *event)
         centreOnScreen(this);
 }
 
-void RecordDialog::storeAndClose(Dataset &records)
-{
-    errorbox::guard(this, [this, &records] {
-        if (storing::applyOrReport(records, this))
-            closeDialog();
-    });
-}
-
 void RecordDialog::discardAndClose(const std::function<void()> &discard)
 {
     const auto leave = qScopeGuard([this] { closeDialog(); });

@@ -48,8 +48,6 @@ protected:
         layout->addLayout(okCancelRow(okName, onOk, cancelName, onCancel));
     }
 
-    // "Ok" of a dialog that writes only `records`: it closes once they are stored.
-    void storeAndClose(Dataset &records);
     // "Anuluj": runs `discard` and closes, whatever the data layer says.
     void discardAndClose(const std::function<void()> &discard);
     void discardAndClose(Dataset &records);

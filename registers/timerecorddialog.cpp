@@ -2,14 +2,12 @@
 
 #include "data/dataset.h"
 #include "dataviews/boundcontrols.h"
-#include "dataviews/errorbox.h"
-#include "registers/storing.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
 TimeRecordDialog::TimeRecordDialog(DataSource &source, Dataset &records, const Form &form, QWidget *parent)
-    : RecordDialog(parent), m_records(records), m_storesShownDate(form.storesShownDate)
+    : DetailRecordDialog(records, parent), m_storesShownDate(form.storesShownDate)
 {
     setObjectName(QLatin1String(form.name));
     setWindowTitle(QString::fromUtf8(form.caption));
@@ -37,9 +35,7 @@ TimeRecordDialog::TimeRecordDialog(DataSource &source, Dataset &records, const F
         layout->addWidget(field, 2 * f.line + 1, f.place, 1, f.span);
         lines = std::max(lines, f.line + 1);
     }
-    layout->addLayout(okCancelRow("AdvGlowButton1", &TimeRecordDialog::AdvGlowButton1Click, "AdvGlowButton2",
-                                  &TimeRecordDialog::AdvGlowButton2Click),
-                      2 * lines, 0, 1, 2);
+    layout->addLayout(okCancelRow(), 2 * lines, 0, 1, 2);
     layout->setColumnStretch(0, form.columnStretch[0]);
     layout->setColumnStretch(1, form.columnStretch[1]);
     resize(form.size);
@@ -51,19 +47,10 @@ void TimeRecordDialog::presetToday()
         date->setDateAndStore(QDate::currentDate());
 }
 
-void TimeRecordDialog::AdvGlowButton1Click()
+void TimeRecordDialog::completeRow()
 {
-    errorbox::guard(this, [this] {
-        if (m_storesShownDate) {
-            const QDate shown = m_dates.front()->shownDate();
-            m_records.setFieldValue(m_dates.front()->field(), shown.isValid() ? QVariant(shown) : QVariant());
-        }
-        if (storing::applyOrReport(m_records, this))
-            closeDialog();
-    });
-}
-
-void TimeRecordDialog::AdvGlowButton2Click()
-{
-    discardAndClose(m_records);
+    if (!m_storesShownDate)
+        return;
+    const QDate shown = m_dates.front()->shownDate();
+    m_records.setFieldValue(m_dates.front()->field(), shown.isValid() ? QVariant(shown) : QVariant());
 }

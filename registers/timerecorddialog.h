@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/recorddialog.h"
+#include "registers/detailrecorddialog.h"
 
 #include <QSize>
 #include <array>
@@ -13,7 +13,7 @@ class DBDateEdit;
 // date pickers and text fields in a grid, each caption above its field, all
 // bound to the record kind's data source. Tspozn, Tl44 and Turlopy1 are its
 // three configurations.
-class TimeRecordDialog : public RecordDialog
+class TimeRecordDialog : public DetailRecordDialog
 {
     Q_OBJECT
 public:
@@ -43,12 +43,10 @@ public:
     // A new record starts (and ends) today: every picker shows today's date.
     void presetToday();
 
-public slots:
-    void AdvGlowButton1Click(); // "Ok"
-    void AdvGlowButton2Click(); // "Anuluj"
+protected:
+    void completeRow() override;
 
 private:
-    Dataset &m_records;
     std::vector<DBDateEdit *> m_dates;
     bool m_storesShownDate;
 };

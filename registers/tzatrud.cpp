@@ -6,7 +6,7 @@
 
 #include <QVBoxLayout>
 
-Tzatrud::Tzatrud(Tfdb &fdb, QWidget *parent) : RecordDialog(parent, Placement::ScreenCentre), m_fdb(fdb)
+Tzatrud::Tzatrud(Tfdb &fdb, QWidget *parent) : DetailRecordDialog(fdb.adzatr, parent, Placement::ScreenCentre)
 {
     setObjectName(QStringLiteral("zatrud"));
     setWindowTitle(QStringLiteral("Zatrudnienie"));
@@ -21,17 +21,6 @@ Tzatrud::Tzatrud(Tfdb &fdb, QWidget *parent) : RecordDialog(parent, Placement::S
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addStretch();
-    layout->addLayout(okCancelRow("AdvGlowButton1", &Tzatrud::AdvGlowButton1Click, "AdvGlowButton2",
-                                  &Tzatrud::AdvGlowButton2Click));
+    layout->addLayout(okCancelRow());
     resize(520, 180);
-}
-
-void Tzatrud::AdvGlowButton1Click()
-{
-    storeAndClose(m_fdb.adzatr);
-}
-
-void Tzatrud::AdvGlowButton2Click()
-{
-    discardAndClose(m_fdb.adzatr);
 }
