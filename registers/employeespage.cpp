@@ -108,8 +108,11 @@ QPushButton *EmployeesPage::addRecordTab(QTabWidget *tabs, RecordKind &kind, con
     page->setObjectName(QLatin1String(tab.name));
     const QString title = QString::fromUtf8(tab.title);
     QFrame *bar = lightBlueBar(QLatin1String(tab.name) + QStringLiteral("Bar"), page);
+    QPushButton *add = button(tab.add);
+    QPushButton *edit = button(tab.edit);
+    QPushButton *remove = button(tab.remove);
     QPushButton *print = button(tab.print);
-    auto *buttons = commandbuttons::row({button(tab.add), button(tab.edit), button(tab.remove), print});
+    auto *buttons = commandbuttons::row({add, edit, remove, print});
     buttons->setContentsMargins(6, 4, 6, 4);
     bar->setLayout(buttons);
 
