@@ -79,8 +79,8 @@ QWidget *generalPage(DataSource *src)
 {
     return groupsPage("AdvOfficePage1",
                       groupColumn(src, {{"Identyfikacja",
-                                         {{"Nr rejestracyjny", "NRREJ"}, {"Nr rej. wewn.", "NRREJWEW"}, {"Marka", "MARKA"},
-                                          {"Typ", "TYP"}, {"Przeznaczenie", "PRZEZNACZENIE"}}},
+                                         {{"Nr rejestracyjny", "NRREJ"}, {"Nr rej. wewn.", "NRREJWEW"},
+                                          {"Marka", "MARKA"}, {"Typ", "TYP"}, {"Przeznaczenie", "PRZEZNACZENIE"}}},
                                         {"Dane szczegółowe",
                                          {{"Nr silnika", "NRSIL"}, {"Nr fabr. nadwozia", "NRNAD"},
                                           {"Nr inwentarzowy", "NRINW"}, {"Nr dow. rejestr.", "NRDOW"},

@@ -91,7 +91,8 @@ void TestVehicleUndo::init()
            {soon, soon});
     c.exec(QStringLiteral("INSERT INTO ac (WAZNA, UBEZP, NR, WART, IDAUTA) VALUES (?, 'Allianz', 'AC-7', 1500, 7)"),
            {soon});
-    c.exec(QStringLiteral("INSERT INTO nw (WAZNA, UBEZP, NRPOLISY, WARTOSC, IDAUTA) VALUES (?, 'Uniqa', 'NW-7', '', 7)"),
+    c.exec(QStringLiteral("INSERT INTO nw (WAZNA, UBEZP, NRPOLISY, WARTOSC, IDAUTA)"
+                          " VALUES (?, 'Uniqa', 'NW-7', '', 7)"),
            {soon});
     c.exec(QStringLiteral("INSERT INTO wineta (WAZNA, UBEZP, NRPOLISY, IDAUTA) VALUES (?, 'ASFINAG', 'W-7', 7)"),
            {soon});
