@@ -1,6 +1,7 @@
 #include "app/forms.h"
 
 #include "data/tfdb.h"
+#include "dataviews/busycursor.h"
 #include "platform/usersettings.h"
 
 std::unique_ptr<Forms> createForms(Desktop &desktop, const QString &appDir, const QString &edition)
@@ -9,6 +10,7 @@ std::unique_ptr<Forms> createForms(Desktop &desktop, const QString &appDir, cons
     auto forms = std::make_unique<Forms>();
     forms->gl = new Tgl(desktop, appDir, edition);
     forms->fdb = new Tfdb;
+    new BusyCursor(*forms->fdb); // a child of the data module
     forms->dialogs = std::make_unique<Dialogs>(*forms->fdb, desktop, forms->gl);
     forms->gl->attach(*forms->fdb, *forms->dialogs);
     return forms;

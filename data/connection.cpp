@@ -114,6 +114,11 @@ void Connection::close()
     }
 }
 
+QString Connection::lastError() const
+{
+    return sqlitereason::lastError(m_db);
+}
+
 static void requireDb(const Connection &c)
 {
     if (!c.isOpen())

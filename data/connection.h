@@ -40,6 +40,8 @@ public:
     static constexpr int defaultBusyTimeoutMs = 5000;
 
     sqlite3 *handle() const { return m_db; }
+    // Why the engine refused the last call on this connection, in Polish (see sqlitereason).
+    QString lastError() const;
 
     // Runs one or more statements without results; throws DataError.
     void exec(const QString &sql);

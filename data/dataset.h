@@ -1,7 +1,8 @@
 #pragma once
 
-#include "data/filterexpression.h"
-#include "data/foldedcolumn.h"
+#include "data/fieldtypes.h"
+#include "data/pendingchanges.h"
+#include "data/rowfilter.h"
 #include "data/rowstore.h"
 
 #include <QBasicTimer>
@@ -9,12 +10,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <unordered_map>
 #include <vector>
 
 class Connection;
@@ -25,7 +23,11 @@ class TableRead;
 // applyUpdates() writes. Rows are addressed by their rowid in the file, under
 // whichever of its names (rowid, _rowid_, oid) no column of the table takes.
 // The rows are held by column in a RowStore; a value becomes a QVariant only
-// when asked for.
+// when asked for. Reading the table (TableRead), filtering (RowFilter) and
+// writing (ChangeWriter) are classes of their own, handed the rows and the
+// pending changes they work on; the dataset keeps the current row, the state,
+// the pending changes and tells its views through signals. Only the reading
+// and writing classes speak to the database engine.
 //
 // Errors (closed dataset, wrong state, unknown column, bad filter text, no such
 // table) throw DataError. A change that the engine rejects in applyUpdates() is
@@ -34,7 +36,12 @@ class TableRead;
 // commit that fails), every change stays pending and nothing is half-written.
 //
 // Values are QVariant: null, qint64, double, QString, or QDate for columns
-// declared DATE (stored as ISO-8601 text).
+// declared DATE (stored as ISO-8601 text); see FieldTypes.
+//
+// The dataset shows nothing itself: it says when a database call starts and
+// ends (busy(), idle()) and when the write a view asked for with
+// writeEditedRow() was refused (writeRefused()), and the widget layer turns
+// that into a cursor or a box.
 //
 // openProgressively() reads only the first rows at once and the rest on later
 // turns of the event loop, appending them to the views. Until the read is
@@ -98,7 +105,7 @@ public:
     void setFieldValue(const QString &column, const QVariant &value);
 
     void setFilterText(const QString &text); // parsed at once; DataError leaves the dataset unchanged
-    const QString &filterText() const { return m_filterText; }
+    const QString &filterText() const { return m_filter.text(); }
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
 
@@ -106,11 +113,15 @@ public:
     int pendingCount() const;          // changes not yet written (failed ones included)
     // Why the last applyUpdates() left changes unwritten, in Polish; empty when it wrote them all.
     const QString &applyError() const { return m_applyError; }
+    // Posts a row being inserted or edited and writes the pending changes at
+    // once, as an in-place editing grid does when the user leaves the row. A
+    // change the file refuses stays pending and is told through writeRefused().
+    void writeEditedRow();
 
     // --- for grids and bound controls ---------------------------------------
-    const QStringList &fieldNames() const { return m_columns; }
-    int fieldIndex(const QString &column) const; // case-insensitive, -1 when missing
-    QString declaredType(int column) const;
+    const QStringList &fieldNames() const { return m_columns.names(); }
+    int fieldIndex(const QString &column) const { return m_columns.indexOf(column); } // case-insensitive, -1 when missing
+    QString declaredType(int column) const { return m_columns.declaredType(column); }
     QVariant value(int visibleRow, int column) const;
     bool isRowFailed(int visibleRow) const;
 
@@ -128,9 +139,9 @@ public:
     void forEachRowIndex(Visit &&visit) const
     {
         finishReading();
-        const int rows = int(m_rowFlags.size());
+        const int rows = m_pending.rowCount();
         for (int r = 0; r < rows; ++r)
-            if (!m_rowFlags[size_t(r)] || isHeld(r))
+            if (m_pending.isHeld(r))
                 visit(r);
     }
     // The value of a row so numbered, as forEachRow hands it out.
@@ -160,80 +171,75 @@ signals:
     // the event loop, where no caller could catch it): the dataset is closed,
     // and `message` says why, in Polish.
     void readFailed(const QString &message);
+    // A database call (reading the table, writing changes) starts and ends;
+    // calls may nest, each busy() is followed by its idle().
+    void busy();
+    void idle();
+    // writeEditedRow() could not write every change; `reason` says why, in Polish.
+    void writeRefused(const QString &reason);
 
 protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    struct Pending;
+    using Entry = PendingChanges::Entry;
+    // busy() now, idle() when it goes, however the call ends.
+    class BusyScope
+    {
+    public:
+        explicit BusyScope(const Dataset &dataset);
+        ~BusyScope();
+        BusyScope(const BusyScope &) = delete;
+        BusyScope &operator=(const BusyScope &) = delete;
+
+    private:
+        Dataset &m_dataset;
+    };
+
     void openReading(bool progressively);
     std::unique_ptr<TableRead> prepareRead();
     void readMore(std::chrono::nanoseconds budget);
     void appendReadRows(int fromRow);
     void stopReading();
     void requireOpen(const char *operation) const;
-    // Neither removed nor deleted pending the write; `change`, when given, gets
-    // the row's pending change (null when it has none).
-    bool isHeld(int row, const Pending **change = nullptr) const;
+    // The current row that edit or delete (`operation`) may change, after the
+    // checks both make; DataError naming the `purpose` when there is none.
+    int rowToChange(const char *operation, const char *purpose);
     void finishOpen();
-    int keepAllPending();
     void rebuildVisible();
     int currentRow() const;                     // store row of the current row, -1 when none
     int columnOrThrow(const QString &column) const;
-    QVariant fromStorage(int column, const QVariant &stored) const;
-    QVariant storedValue(int row, int column) const; // fromStorage() of the store's cell
-    void storedValueInto(int row, int column, QVariant &out) const; // the same, reusing `out`
-    QVariant toStorage(int column, const QVariant &value) const;
-    QVariant rowValue(int row, int column) const;
-    Pending *pending(int row);
-    const Pending *pending(int row) const;
-    Pending &editablePending(int row);          // the row's values in the overlay, copied there on first use
-    bool passesFilter(int row) const;           // a row whose values are in the overlay, or past the folded rows
-    bool storedEquals(int row) const;           // the equality filter on a row's stored value
-    const FoldedColumn &foldedFilterColumn() const;
+    QVariant rowValue(int row, int column) const { return m_pending.value(row, column, m_store, m_columns); }
     void setState(State s);
     void resetEditing(int editing = -1, int beforeInsert = -1);
     void postEditing();                         // post() when inserting or editing
     void finishEdit(bool keep);
     void restoreEdited(int row);                // undoes the edit of `row` (cancel, delete)
     void removeRow(int row);
-    void dropChange(int row);
     int visibleIndexOf(int row) const;
     // Re-evaluates the visible rows and makes `current` current (or the row at
     // `fallback` when it is no longer visible); tells views what changed.
     void refreshVisible(int current, int fallback);
     void emitCurrent(int previous);
-    void reloadRow(int row);
-    bool writeChange(int row);
 
     QString m_table;
     Connection *m_connection;
     State m_state = State::Inactive;
-    QStringList m_columns;
-    QStringList m_types;
+    FieldTypes m_columns;
+    QString m_rowAddress = QStringLiteral("rowid"); // the name that reaches the row address, for writing
     // Every row as read, in read order, new rows at the end; rows are numbered
-    // by their place here. Values changed in memory live in m_overlay until written.
+    // by their place here. Values changed in memory live in m_pending until written.
     RowStore m_store;
-    std::vector<quint8> m_rowFlags;               // per store row: RowFlag bits
-    std::unordered_map<int, Pending> m_overlay;   // rows inserted, edited, deleted or failed, not yet written
+    PendingChanges m_pending;
     std::vector<int> m_visible;                   // rows passing the filter, deleted ones excluded
-    std::vector<int> m_changes;                   // pending changes in the order made
     int m_current = -1;                           // index into m_visible
-    QString m_filterText;
-    std::optional<FilterExpression> m_filter;
+    RowFilter m_filter;
     bool m_filtered = false;
-    // The filter column, case-mapped, while its data stays the same: one copy per
-    // mapping, so a search that tries as typed and then folded re-filters from both.
-    mutable std::array<FoldedColumn, 3> m_folded;
-    // The overlay entry of the row being edited as it was before, restored by cancel().
-    std::unique_ptr<Pending> m_editBackup;
+    // The entry of the row being edited as it was before, restored by cancel().
+    std::unique_ptr<Entry> m_editBackup;
     bool m_editChanged = false;
     int m_editing = -1;                           // the row in Insert/Edit state
     int m_beforeInsert = -1;                      // current row before insert(), restored by cancel()
-    std::vector<char> m_dateColumns;              // declared DATE: ISO text in the file, QDate here
-    std::vector<char> m_integerColumns;           // declared with INT: integer text becomes a number
-    int m_filterColumn = -1;                      // column index the parsed filter reads, -1 when unknown
-    QString m_rowAddress = QStringLiteral("rowid"); // the name that reaches the row address
     QString m_applyError;
     std::unique_ptr<TableRead> m_reading;         // the rest of a progressive open
     QBasicTimer m_readTimer;

@@ -2,13 +2,11 @@
 // in slices on later turns of the event loop, appended to the views).
 #include "data/dataset.h"
 
-#include "dataviews/busycursor.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/tableread.h"
 
 #include <QTimerEvent>
-#include <sqlite3.h>
 
 namespace {
 
@@ -16,17 +14,6 @@ namespace {
 // then the rest in slices short enough that input and painting go on between them.
 constexpr int kFirstRows = 256;
 constexpr std::chrono::nanoseconds kLaterSlice = std::chrono::milliseconds(2);
-
-// The first of SQLite's names for the row address that no column of the table
-// takes: a user column named "rowid" hides the real one.
-QString freeRowAddress(const QStringList &columns)
-{
-    for (const char *name : {"rowid", "_rowid_", "oid"}) {
-        if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive))
-            return QLatin1String(name);
-    }
-    return {};
-}
 
 } // namespace
 
@@ -47,16 +34,16 @@ void Dataset::openReading(bool progressively)
             finishReading();
         return;
     }
-    const BusyCursor busy;
+    const BusyScope busy(*this);
     if (!m_connection || !m_connection->isOpen())
         throw DataError(QStringLiteral("Nie można otworzyć zbioru danych %1: połączenie z bazą danych nie jest otwarte.")
                             .arg(objectName()));
 
     std::unique_ptr<TableRead> read = prepareRead();
     RowStore store;
-    store.reset(int(m_columns.size()));
+    store.reset(m_columns.count());
     // A filter shows nothing before it has seen every row: read them all.
-    const bool inSlices = progressively && !(m_filtered && m_filter);
+    const bool inSlices = progressively && !(m_filtered && m_filter.isSet());
     try {
         if (inSlices)
             read->readSome(store, std::chrono::nanoseconds::zero(), kFirstRows);
@@ -80,29 +67,12 @@ std::unique_ptr<TableRead> Dataset::prepareRead()
 {
     std::unique_ptr<TableRead> read;
     try {
-        const QStringList declared = m_connection->columnNames(m_table);
-        m_rowAddress = freeRowAddress(declared);
-        if (m_rowAddress.isEmpty())
-            throw DataError(QStringLiteral("tabela %1 ma kolumny rowid, _rowid_ i oid, więc jej wierszy nie można "
-                                           "wskazać").arg(m_table));
-        read = std::make_unique<TableRead>(m_connection->handle(), m_table, m_rowAddress);
+        read = std::make_unique<TableRead>(*m_connection, m_table);
     } catch (const DataError &e) {
         throw DataError(QStringLiteral("Nie można otworzyć zbioru danych %1: %2").arg(objectName(), e.message()));
     }
-    sqlite3_stmt *h = read->statement();
-    const int n = sqlite3_column_count(h) - 1;
-    m_columns.clear();
-    m_types.clear();
-    m_dateColumns.assign(size_t(n), 0);
-    m_integerColumns.assign(size_t(n), 0);
-    for (int c = 0; c < n; ++c) {
-        m_columns << QString::fromUtf8(sqlite3_column_name(h, c + 1));
-        const char *decl = sqlite3_column_decltype(h, c + 1);
-        const QString type = decl ? QString::fromUtf8(decl) : QString();
-        m_types << type;
-        m_dateColumns[size_t(c)] = type.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;
-        m_integerColumns[size_t(c)] = type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
-    }
+    m_columns = read->columns();
+    m_rowAddress = read->rowAddress();
     return read;
 }
 
@@ -124,7 +94,7 @@ void Dataset::timerEvent(QTimerEvent *event)
 void Dataset::finishReading() const
 {
     if (m_reading) {
-        const BusyCursor busy;
+        const BusyScope busy(*this);
         const_cast<Dataset *>(this)->readMore(std::chrono::nanoseconds::max());
     }
 }
@@ -145,7 +115,7 @@ void Dataset::readMore(std::chrono::nanoseconds budget)
         stopReading();
     // Views are told in doubling steps: telling them costs in proportion to all
     // the rows they hold, so a slice at a time would cost the square of the table.
-    const int known = int(m_rowFlags.size());
+    const int known = m_pending.rowCount();
     if (!m_reading || m_store.rowCount() - known >= known)
         appendReadRows(known);
 }
@@ -153,12 +123,12 @@ void Dataset::readMore(std::chrono::nanoseconds budget)
 void Dataset::appendReadRows(int fromRow)
 {
     const int rows = m_store.rowCount();
-    m_rowFlags.resize(size_t(rows), 0);
+    m_pending.extend(rows);
     std::vector<int> added;
     added.reserve(size_t(rows - fromRow));
-    const bool filtering = m_filtered && m_filter;
+    const bool filtering = m_filtered && m_filter.isSet();
     for (int r = fromRow; r < rows; ++r)
-        if (!filtering || passesFilter(r))
+        if (!filtering || m_filter.passes(r, m_store, m_columns, m_pending))
             added.push_back(r);
     if (added.empty())
         return;

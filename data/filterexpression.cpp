@@ -2,6 +2,7 @@
 
 #include "data/dataerror.h"
 #include "data/polishletters.h"
+#include "data/wholenumber.h"
 
 #include <QDate>
 
@@ -49,24 +50,6 @@ struct Cursor
         return s.mid(start, i - start).toString();
     }
 };
-
-bool isIntegerType(int typeId)
-{
-    switch (typeId) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // One character for '_': a surrogate pair counts as one, as it does for the engine.
 qsizetype charLength(QStringView s, qsizetype i)
@@ -171,7 +154,7 @@ bool FilterExpression::matches(const QVariant &value) const
         return false;
     if (m_kind == Kind::Equals) {
         const int type = value.typeId();
-        if (isIntegerType(type))
+        if (isWholeNumberType(type))
             return value.toLongLong() == m_number;
         if (type == QMetaType::Double || type == QMetaType::Float)
             return value.toDouble() == double(m_number);

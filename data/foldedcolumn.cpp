@@ -203,65 +203,86 @@ struct CandidateScan
 };
 
 #if defined(__x86_64__)
-size_t scanSse2(const CandidateScan &s, const unsigned char *text, size_t i, size_t total)
+// The vector operations the scan needs, sixteen bytes at a time (SSE2, which
+// every x86-64 has) or thirty-two (AVX2, where the processor has it).
+struct Sse2Bytes
 {
-    const __m128i fp = _mm_set1_epi8(s.firstPlain), fl = _mm_set1_epi8(s.firstLead),
-                  s0 = _mm_set1_epi8(s.firstSecond0), s1 = _mm_set1_epi8(s.firstSecond1),
-                  sp = _mm_set1_epi8(s.secondPlain), sl = _mm_set1_epi8(s.secondLead), am = _mm_set1_epi8(char(0xFE)),
-                  ac = _mm_set1_epi8(char(0xCC)), ones = _mm_set1_epi8(-1), last = _mm_slli_si128(ones, 15);
-    for (; i + 17 <= total; i += 16) {
-        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + 1));
-        const __m128i second1 =
-            s.single ? ones
-                     : _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b1, sp), _mm_cmpeq_epi8(b1, sl)),
-                                    _mm_cmpeq_epi8(_mm_and_si128(b1, am), ac));
-        __m128i found = _mm_and_si128(_mm_cmpeq_epi8(b0, fp), second1);
+    using V = __m128i;
+    static constexpr size_t width = 16;
+    static V all(char c) { return _mm_set1_epi8(c); }
+    static V load(const unsigned char *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
+    static V eq(V a, V b) { return _mm_cmpeq_epi8(a, b); }
+    static V both(V a, V b) { return _mm_and_si128(a, b); }
+    static V either(V a, V b) { return _mm_or_si128(a, b); }
+    static V lastOnly() { return _mm_slli_si128(_mm_set1_epi8(-1), 15); }
+    static V oneOn(V a) { return _mm_srli_si128(a, 1); }
+    static unsigned mask(V a) { return unsigned(_mm_movemask_epi8(a)); }
+};
+
+#define BIURO_AVX2 __attribute__((target("avx2")))
+struct Avx2Bytes
+{
+    using V = __m256i;
+    static constexpr size_t width = 32;
+    BIURO_AVX2 static V all(char c) { return _mm256_set1_epi8(c); }
+    BIURO_AVX2 static V load(const unsigned char *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
+    BIURO_AVX2 static V eq(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
+    BIURO_AVX2 static V both(V a, V b) { return _mm256_and_si256(a, b); }
+    BIURO_AVX2 static V either(V a, V b) { return _mm256_or_si256(a, b); }
+    BIURO_AVX2 static V lastOnly()
+    {
+        return _mm256_set_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               0, 0);
+    }
+    // One place on across the two halves.
+    BIURO_AVX2 static V oneOn(V a) { return _mm256_alignr_epi8(_mm256_permute2x128_si256(a, a, 0x81), a, 1); }
+    BIURO_AVX2 static unsigned mask(V a) { return unsigned(_mm256_movemask_epi8(a)); }
+};
+
+// CandidateScan::next() a vector of bytes at a time. Always inlined, so that
+// each caller compiles it for its own instruction set: the AVX2 instance
+// exists only inside scanAvx2(), and the compiler's warning about passing AVX
+// vectors without AVX concerns a call that is never made.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <typename B>
+__attribute__((always_inline)) inline size_t scanBytes(const CandidateScan &s, const unsigned char *text, size_t i,
+                                                       size_t total)
+{
+    using V = typename B::V;
+    const V fp = B::all(s.firstPlain), fl = B::all(s.firstLead), s0 = B::all(s.firstSecond0),
+            s1 = B::all(s.firstSecond1), sp = B::all(s.secondPlain), sl = B::all(s.secondLead),
+            am = B::all(char(0xFE)), ac = B::all(char(0xCC)), ones = B::all(-1), last = B::lastOnly();
+    for (; i + B::width + 1 <= total; i += B::width) {
+        const V b0 = B::load(text + i);
+        const V b1 = B::load(text + i + 1);
+        const V second1 =
+            s.single ? ones : B::either(B::either(B::eq(b1, sp), B::eq(b1, sl)), B::eq(B::both(b1, am), ac));
+        V found = B::both(B::eq(b0, fp), second1);
         if (s.firstLead) {
-            const __m128i polish = _mm_or_si128(_mm_cmpeq_epi8(b1, s0), _mm_cmpeq_epi8(b1, s1));
+            const V polish = B::either(B::eq(b1, s0), B::eq(b1, s1));
             // Two bytes on: the same test one place later; the last place is left
             // to the full comparison.
-            const __m128i second2 = _mm_or_si128(_mm_srli_si128(second1, 1), last);
-            found = _mm_or_si128(found, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(b0, fl), polish), second2));
+            const V second2 = B::either(B::oneOn(second1), last);
+            found = B::either(found, B::both(B::both(B::eq(b0, fl), polish), second2));
         }
-        if (const unsigned mask = unsigned(_mm_movemask_epi8(found)))
+        if (const unsigned mask = B::mask(found))
             return i + size_t(__builtin_ctz(mask));
     }
     return s.rest(text, i, total);
+}
+#pragma GCC diagnostic pop
+
+size_t scanSse2(const CandidateScan &s, const unsigned char *text, size_t i, size_t total)
+{
+    return scanBytes<Sse2Bytes>(s, text, i, total);
 }
 
-// The same, 32 bytes at a time.
-__attribute__((target("avx2"))) size_t scanAvx2(const CandidateScan &s, const unsigned char *text, size_t i,
-                                                size_t total)
+BIURO_AVX2 size_t scanAvx2(const CandidateScan &s, const unsigned char *text, size_t i, size_t total)
 {
-    const __m256i fp = _mm256_set1_epi8(s.firstPlain), fl = _mm256_set1_epi8(s.firstLead),
-                  s0 = _mm256_set1_epi8(s.firstSecond0), s1 = _mm256_set1_epi8(s.firstSecond1),
-                  sp = _mm256_set1_epi8(s.secondPlain), sl = _mm256_set1_epi8(s.secondLead),
-                  am = _mm256_set1_epi8(char(0xFE)), ac = _mm256_set1_epi8(char(0xCC)), ones = _mm256_set1_epi8(-1),
-                  last = _mm256_set_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                         0, 0, 0, 0, 0, 0, 0);
-    for (; i + 33 <= total; i += 32) {
-        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + i));
-        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + i + 1));
-        const __m256i second1 =
-            s.single ? ones
-                     : _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(b1, sp), _mm256_cmpeq_epi8(b1, sl)),
-                                       _mm256_cmpeq_epi8(_mm256_and_si256(b1, am), ac));
-        __m256i found = _mm256_and_si256(_mm256_cmpeq_epi8(b0, fp), second1);
-        if (s.firstLead) {
-            const __m256i polish = _mm256_or_si256(_mm256_cmpeq_epi8(b1, s0), _mm256_cmpeq_epi8(b1, s1));
-            // second1 one place on, across the two halves; the last place is left
-            // to the full comparison.
-            const __m256i second2 = _mm256_or_si256(
-                _mm256_alignr_epi8(_mm256_permute2x128_si256(second1, second1, 0x81), second1, 1), last);
-            found = _mm256_or_si256(found,
-                                    _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(b0, fl), polish), second2));
-        }
-        if (const unsigned mask = unsigned(_mm256_movemask_epi8(found)))
-            return i + size_t(__builtin_ctz(mask));
-    }
-    return s.rest(text, i, total);
+    return scanBytes<Avx2Bytes>(s, text, i, total);
 }
+#undef BIURO_AVX2
 #endif
 
 size_t CandidateScan::next(const unsigned char *text, size_t from, size_t total) const

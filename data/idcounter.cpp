@@ -4,7 +4,6 @@
 #include "data/dataerror.h"
 #include "data/dataset.h"
 #include "data/schema.h"
-#include "data/sqlitereason.h"
 #include "data/sqlitevalue.h"
 #include "data/tfdb.h"
 #include "data/transaction.h"
@@ -179,7 +178,7 @@ bool CounterWrite::begin()
         file->exec(QStringLiteral("UPDATE %1 SET id = id WHERE 0").arg(sqlitevalue::quoteIdentifier(m_adid.table())));
     } catch (const DataError &) {
         m_why = QStringLiteral("licznika identyfikatorów w pliku „%1” nie można teraz zapisać: %2")
-                    .arg(file->databasePath(), sqlitereason::lastError(file->handle()));
+                    .arg(file->databasePath(), file->lastError());
         m_transaction.reset();
         return false;
     }

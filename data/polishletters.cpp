@@ -1,30 +1,26 @@
 #include "data/polishletters.h"
 
+#include <array>
+#include <string_view>
+
 namespace polishletters {
 namespace {
+
+// The Polish letters lie between Ó and ż: a table over that range gives each
+// one's plain letter, 0 for every other character.
+constexpr char16_t firstPolish = u'Ó', lastPolish = u'ż';
+constexpr auto plainLetters = [] {
+    constexpr std::u16string_view polish = u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ", plain = u"acelnoszzACELNOSZZ";
+    std::array<char16_t, lastPolish - firstPolish + 1> table{};
+    for (size_t i = 0; i < polish.size(); ++i)
+        table[size_t(polish[i] - firstPolish)] = plain[i];
+    return table;
+}();
 
 // 0: not a Polish letter; otherwise the plain letter.
 char16_t plain(char16_t c)
 {
-    switch (c) {
-    case u'ą': return u'a';
-    case u'ć': return u'c';
-    case u'ę': return u'e';
-    case u'ł': return u'l';
-    case u'ń': return u'n';
-    case u'ó': return u'o';
-    case u'ś': return u's';
-    case u'ź': case u'ż': return u'z';
-    case u'Ą': return u'A';
-    case u'Ć': return u'C';
-    case u'Ę': return u'E';
-    case u'Ł': return u'L';
-    case u'Ń': return u'N';
-    case u'Ó': return u'O';
-    case u'Ś': return u'S';
-    case u'Ź': case u'Ż': return u'Z';
-    default: return 0;
-    }
+    return c >= firstPolish && c <= lastPolish ? plainLetters[size_t(c - firstPolish)] : 0;
 }
 
 bool combining(char16_t c) { return c >= 0x0300 && c <= 0x036F; }

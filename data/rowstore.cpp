@@ -1,11 +1,9 @@
 #include "data/rowstore.h"
 
-#include <QDate>
-#include <sqlite3.h>
 #include "data/dataerror.h"
+#include "data/wholenumber.h"
 
-#include <algorithm>
-#include <limits>
+#include <QDate>
 
 void RowStore::reset(int columns)
 {
@@ -25,12 +23,9 @@ void RowStore::release()
     m_rows = 0;
 }
 
-quint32 RowStore::checkedEnd(const Column &c) const
+void RowStore::tooLarge()
 {
-    // Offsets are 32-bit: a column of more than 4 GB is beyond what a dataset holds in memory.
-    if (c.data.size() > std::numeric_limits<quint32>::max())
-        throw DataError(QStringLiteral("Tabela jest za duża, by ją wczytać: kolumna przekracza 4 GB."));
-    return quint32(c.data.size());
+    throw DataError(QStringLiteral("Tabela jest za duża, by ją wczytać: kolumna przekracza 4 GB."));
 }
 
 void RowStore::setType(Column &c, int row, Type type)
@@ -38,25 +33,15 @@ void RowStore::setType(Column &c, int row, Type type)
     if (c.uniform) {
         if (type == c.uniformType)
             return;
-        std::memset(c.types.extend(size_t(m_rows)), char(c.uniformType), size_t(m_rows));
-        c.uniform = false;
+        spreadTypes(c);
     }
     c.types.data()[row] = char(type);
 }
 
-void RowStore::appendCell(Column &c, Type type, const void *bytes, size_t size)
+void RowStore::spreadTypes(Column &c)
 {
-    if (m_rows == 0)
-        c.uniformType = type;
-    if (c.uniform && type != c.uniformType) {
-        std::memset(c.types.extend(size_t(m_rows)), char(c.uniformType), size_t(m_rows));
-        c.uniform = false;
-    }
-    if (!c.uniform)
-        *c.types.extend(1) = char(type);
-    c.data.append(bytes, size);
-    const quint32 end = checkedEnd(c);
-    std::memcpy(c.starts.extend(sizeof end), &end, sizeof end);
+    std::memset(c.types.extend(size_t(m_rows)), char(c.uniformType), size_t(m_rows));
+    c.uniform = false;
 }
 
 void RowStore::appendRowid(qint64 rowid)
@@ -86,46 +71,10 @@ void RowStore::setRowid(int row, qint64 rowid)
         m_rowids.as<qint64>()[row] = rowid;
 }
 
-void RowStore::appendFromStatement(sqlite3_stmt *stmt, int rowidColumn)
-{
-    appendRowid(sqlite3_column_int64(stmt, rowidColumn));
-    for (int i = 0; i < int(m_columns.size()); ++i) {
-        Column &c = m_columns[size_t(i)];
-        // One column call per cell, then the cheaper value calls: the connection
-        // is used from one thread, where reading the unprotected value is safe.
-        sqlite3_value *v = sqlite3_column_value(stmt, rowidColumn + 1 + i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: {
-            const qint64 n = sqlite3_value_int64(v);
-            appendCell(c, Type::Integer, &n, sizeof n);
-            break;
-        }
-        case SQLITE_FLOAT: {
-            const double d = sqlite3_value_double(v);
-            appendCell(c, Type::Real, &d, sizeof d);
-            break;
-        }
-        case SQLITE_TEXT: {
-            const unsigned char *text = sqlite3_value_text(v);
-            appendCell(c, Type::Text, text, size_t(sqlite3_value_bytes(v)));
-            break;
-        }
-        case SQLITE_BLOB: {
-            const void *blob = sqlite3_value_blob(v);
-            appendCell(c, Type::Blob, blob, size_t(sqlite3_value_bytes(v)));
-            break;
-        }
-        default:
-            appendCell(c, Type::Null, nullptr, 0);
-        }
-    }
-    ++m_rows;
-}
-
 int RowStore::appendNullRow()
 {
     appendRowid(0); // not in the file yet
-    for (Column &c : m_columns)
+    for (int c = 0; c < columnCount(); ++c)
         appendCell(c, Type::Null, nullptr, 0);
     return m_rows++;
 }
@@ -166,7 +115,7 @@ QVariant RowStore::value(int row, int column) const
     return {};
 }
 
-void RowStore::replaceCell(int row, int column, Type type, const void *bytes, size_t size)
+void RowStore::setCell(int row, int column, Type type, const void *bytes, size_t size)
 {
     Column &c = m_columns[size_t(column)];
     setType(c, row, type);
@@ -177,78 +126,38 @@ void RowStore::replaceCell(int row, int column, Type type, const void *bytes, si
     ++c.generation;
 }
 
-void RowStore::setFromStatement(int row, sqlite3_stmt *stmt, int firstColumn)
-{
-    const int n = std::min(int(m_columns.size()), sqlite3_column_count(stmt) - firstColumn);
-    for (int i = 0; i < n; ++i) {
-        const int col = firstColumn + i;
-        switch (sqlite3_column_type(stmt, col)) {
-        case SQLITE_INTEGER: {
-            const qint64 v = sqlite3_column_int64(stmt, col);
-            replaceCell(row, i, Type::Integer, &v, sizeof v);
-            break;
-        }
-        case SQLITE_FLOAT: {
-            const double d = sqlite3_column_double(stmt, col);
-            replaceCell(row, i, Type::Real, &d, sizeof d);
-            break;
-        }
-        case SQLITE_TEXT: {
-            const unsigned char *text = sqlite3_column_text(stmt, col);
-            replaceCell(row, i, Type::Text, text, size_t(sqlite3_column_bytes(stmt, col)));
-            break;
-        }
-        case SQLITE_BLOB: {
-            const void *blob = sqlite3_column_blob(stmt, col);
-            replaceCell(row, i, Type::Blob, blob, size_t(sqlite3_column_bytes(stmt, col)));
-            break;
-        }
-        default:
-            replaceCell(row, i, Type::Null, nullptr, 0);
-        }
-    }
-}
-
 void RowStore::setValue(int row, int column, const QVariant &value)
 {
     // The same conversions as binding the value for the engine.
     if (!value.isValid() || value.isNull()) {
-        replaceCell(row, column, Type::Null, nullptr, 0);
+        setCell(row, column, Type::Null, nullptr, 0);
+        return;
+    }
+    if (isWholeNumberType(value.typeId())) {
+        const qint64 n = value.toLongLong();
+        setCell(row, column, Type::Integer, &n, sizeof n);
         return;
     }
     switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-        const qint64 n = value.toLongLong();
-        replaceCell(row, column, Type::Integer, &n, sizeof n);
-        return;
-    }
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
-        replaceCell(row, column, Type::Real, &d, sizeof d);
+        setCell(row, column, Type::Real, &d, sizeof d);
         return;
     }
     case QMetaType::QByteArray: {
         const QByteArray b = value.toByteArray();
-        replaceCell(row, column, Type::Blob, b.constData(), size_t(b.size()));
+        setCell(row, column, Type::Blob, b.constData(), size_t(b.size()));
         return;
     }
     case QMetaType::QDate: {
         const QByteArray t = value.toDate().toString(Qt::ISODate).toUtf8();
-        replaceCell(row, column, Type::Text, t.constData(), size_t(t.size()));
+        setCell(row, column, Type::Text, t.constData(), size_t(t.size()));
         return;
     }
     default: {
         const QByteArray t = value.toString().toUtf8();
-        replaceCell(row, column, Type::Text, t.constData(), size_t(t.size()));
+        setCell(row, column, Type::Text, t.constData(), size_t(t.size()));
         return;
     }
     }

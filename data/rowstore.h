@@ -4,10 +4,10 @@
 
 #include <QByteArrayView>
 #include <QVariant>
+#include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <vector>
-
-struct sqlite3_stmt;
 
 // The rows of a table held by column: per column one type byte per row and the
 // values as bytes (UTF-8 text, blobs, 8-byte numbers) packed one after another
@@ -25,9 +25,28 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     int rowCount() const { return m_rows; }
 
-    // Appends the current row of `stmt`: its rowid from column `rowidColumn`,
-    // the cells from the columns after it.
-    void appendFromStatement(sqlite3_stmt *stmt, int rowidColumn);
+    // Adding a row as a reader of the file does: beginRow() with its address,
+    // appendCell() for each column in order, endRow(). Inline, as they run for
+    // every cell of a table being read.
+    void beginRow(qint64 rowid)
+    {
+        if (!m_rowidsDense || rowid != m_firstRowid + m_rows || m_rows == 0)
+            appendRowid(rowid);
+    }
+    void appendCell(int column, Type type, const void *bytes, size_t size)
+    {
+        Column &c = m_columns[size_t(column)];
+        if (m_rows == 0)
+            c.uniformType = type;
+        if (c.uniform && type != c.uniformType)
+            spreadTypes(c);
+        if (!c.uniform)
+            *c.types.extend(1) = char(type);
+        c.data.append(bytes, size);
+        const quint32 end = checkedEnd(c);
+        std::memcpy(c.starts.extend(sizeof end), &end, sizeof end);
+    }
+    void endRow() { ++m_rows; }
     int appendNullRow(); // returns the new row's number
 
     qint64 rowid(int row) const { return m_rowidsDense ? m_firstRowid + row : m_rowids.as<qint64>()[row]; }
@@ -43,7 +62,7 @@ public:
     QVariant value(int row, int column) const; // null, qint64, double, QString or QByteArray
 
     // Replacing cells of an existing row (what a write left in the file).
-    void setFromStatement(int row, sqlite3_stmt *stmt, int firstColumn);
+    void setCell(int row, int column, Type type, const void *bytes, size_t size);
     void setValue(int row, int column, const QVariant &value);
 
     // Changes whenever a cell of the column changes, so caches built from it know.
@@ -68,11 +87,17 @@ private:
         std::unordered_map<int, Span> replaced; // rows whose cell was replaced
         quint64 generation = 0;
     };
-    void appendCell(Column &c, Type type, const void *bytes, size_t size);
     void setType(Column &c, int row, Type type);
+    void spreadTypes(Column &c); // the column stops being uniform: one type per row from now on
     void appendRowid(qint64 rowid);
-    quint32 checkedEnd(const Column &c) const;
-    void replaceCell(int row, int column, Type type, const void *bytes, size_t size);
+    // Offsets are 32-bit: a column of more than 4 GB is beyond what a dataset holds in memory.
+    static quint32 checkedEnd(const Column &c)
+    {
+        if (c.data.size() > std::numeric_limits<quint32>::max())
+            tooLarge();
+        return quint32(c.data.size());
+    }
+    [[noreturn]] static void tooLarge();
 
     std::vector<Column> m_columns;
     GrowBuffer m_rowids; // once they are not dense

@@ -4,40 +4,36 @@
 
 namespace sqlitereason {
 
+namespace {
+
+// What each kind of refusal means for the user; any other is a plain database error.
+struct Reason
+{
+    int code;
+    const char *text;
+};
+constexpr Reason reasons[] = {
+    {SQLITE_FULL, "brak miejsca na dysku"},
+    {SQLITE_READONLY, "plik bazy danych jest tylko do odczytu"},
+    {SQLITE_BUSY, "baza danych jest zablokowana przez inny program"},
+    {SQLITE_LOCKED, "baza danych jest zablokowana przez inny program"},
+    {SQLITE_CONSTRAINT, "baza danych odrzuciła zmianę"},
+    {SQLITE_IOERR, "błąd odczytu lub zapisu pliku bazy danych"},
+    {SQLITE_CORRUPT, "plik bazy danych jest uszkodzony"},
+    {SQLITE_NOTADB, "plik bazy danych jest uszkodzony"},
+    {SQLITE_CANTOPEN, "nie można otworzyć pliku bazy danych"},
+    {SQLITE_PERM, "brak uprawnień do pliku bazy danych"},
+    {SQLITE_AUTH, "brak uprawnień do pliku bazy danych"},
+};
+
+} // namespace
+
 QString describe(int code, const QString &engineMessage)
 {
-    QString why;
-    switch (code & 0xff) {
-    case SQLITE_FULL:
-        why = QStringLiteral("brak miejsca na dysku");
-        break;
-    case SQLITE_READONLY:
-        why = QStringLiteral("plik bazy danych jest tylko do odczytu");
-        break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        why = QStringLiteral("baza danych jest zablokowana przez inny program");
-        break;
-    case SQLITE_CONSTRAINT:
-        why = QStringLiteral("baza danych odrzuciła zmianę");
-        break;
-    case SQLITE_IOERR:
-        why = QStringLiteral("błąd odczytu lub zapisu pliku bazy danych");
-        break;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        why = QStringLiteral("plik bazy danych jest uszkodzony");
-        break;
-    case SQLITE_CANTOPEN:
-        why = QStringLiteral("nie można otworzyć pliku bazy danych");
-        break;
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        why = QStringLiteral("brak uprawnień do pliku bazy danych");
-        break;
-    default:
-        why = QStringLiteral("błąd bazy danych");
-        break;
+    QString why = QStringLiteral("błąd bazy danych");
+    for (const Reason &r : reasons) {
+        if (r.code == (code & 0xff))
+            why = QString::fromUtf8(r.text);
     }
     return engineMessage.isEmpty() ? why : why + QStringLiteral(" (") + engineMessage + QLatin1Char(')');
 }
@@ -45,6 +41,11 @@ QString describe(int code, const QString &engineMessage)
 QString lastError(sqlite3 *db)
 {
     return describe(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+bool isReadOnly(int engineCode)
+{
+    return (engineCode & 0xff) == SQLITE_READONLY;
 }
 
 }

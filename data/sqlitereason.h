@@ -11,5 +11,7 @@ namespace sqlitereason {
 QString describe(int code, const QString &engineMessage);
 // The last error of a handle (extended code and message).
 QString lastError(sqlite3 *db);
+// Whether an engine code (DataError::engineCode()) says the file may only be read.
+bool isReadOnly(int engineCode);
 
 }

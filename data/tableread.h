@@ -1,31 +1,34 @@
 #pragma once
 
+#include "data/fieldtypes.h"
+
 #include <QString>
 #include <chrono>
 #include <memory>
 
+class Connection;
 class RowStore;
-struct sqlite3;
-struct sqlite3_stmt;
 namespace sqlitevalue {
 class Statement;
 }
 
-// One pass of "select <row address>, * from <table>" into a RowStore, all at
-// once or a slice at a time, so that a large table can be read between turns
-// of the event loop while the rows read so far are already shown.
+// Reading one table of a connection into a RowStore: "select <row address>, *
+// from <table>", all at once or a slice at a time, so that a large table can
+// be read between turns of the event loop while the rows read so far are
+// already shown. The columns and the row address are known once it is made.
 class TableRead
 {
 public:
     // Prepares the query; DataError with the engine's reason when it cannot.
-    TableRead(sqlite3 *db, const QString &table, const QString &rowAddress);
+    TableRead(Connection &connection, const QString &table);
     ~TableRead();
     TableRead(const TableRead &) = delete;
     TableRead &operator=(const TableRead &) = delete;
 
-    // The prepared query, for the names and declared types of its columns
-    // (column 0 is the row address).
-    sqlite3_stmt *statement() const;
+    const FieldTypes &columns() const { return m_columns; }
+    // The name that reaches a row's address in the file (its rowid), as a
+    // write of the same table needs it.
+    const QString &rowAddress() const { return m_rowAddress; }
 
     // Appends rows to `store` until the table ends or, once `minRows` rows
     // have been added, `budget` has passed; atEnd() tells which.
@@ -35,6 +38,8 @@ public:
     bool atEnd() const { return m_atEnd; }
 
 private:
+    QString m_rowAddress;
     std::unique_ptr<sqlitevalue::Statement> m_statement;
+    FieldTypes m_columns;
     bool m_atEnd = false;
 };

@@ -2,9 +2,9 @@
 
 #include "data/dataerror.h"
 #include "data/schema.h"
+#include "data/sqlitereason.h"
 
 #include <QDir>
-#include <sqlite3.h>
 
 namespace {
 
@@ -20,7 +20,7 @@ void openRole(Connection &c, const QString &appDir, const QString &file, void (*
     } catch (const DataError &e) {
         // A read-only file keeps what it holds: start-up says the file is
         // read-only, and a dataset whose table is missing says so when opened.
-        if (c.isReadOnly() && (e.engineCode() & 0xff) == SQLITE_READONLY)
+        if (c.isReadOnly() && sqlitereason::isReadOnly(e.engineCode()))
             return;
         throw DataError(QStringLiteral("Nie można przygotować tabel w bazie danych „%1”: %2")
                             .arg(c.databasePath(), e.message()));
@@ -97,11 +97,16 @@ QStringList Tfdb::readOnlyFiles() const
     return paths;
 }
 
+std::array<Dataset *, 15> Tfdb::datasets()
+{
+    return {&addok, &addekl, &adprac, &adid, &adauta, &adac, &adoc, &adnw, &adwin, &adspoz,
+            &adkontr, &adzatr, &adakta, &adl4, &adurlopy};
+}
+
 void Tfdb::openDatasets()
 {
     QStringList failures;
-    for (Dataset *d : {&addok, &addekl, &adprac, &adid, &adauta, &adac, &adoc, &adnw, &adwin, &adspoz,
-                       &adkontr, &adzatr, &adakta, &adl4, &adurlopy}) {
+    for (Dataset *d : datasets()) {
         if (!d->connection()->isOpen())
             continue;
         try {

@@ -5,6 +5,7 @@
 #include "data/datasource.h"
 
 #include <QObject>
+#include <array>
 
 // The data module: the one holder of every connection, dataset and data source
 // of the program. Nothing is opened at construction; start-up opens it.
@@ -32,6 +33,8 @@ public:
     void openDatasets();
     // Paths of the open database files the engine could open for reading only.
     QStringList readOnlyFiles() const;
+    // The fifteen datasets, in the order start-up opens them.
+    std::array<Dataset *, 15> datasets();
 
     Connection adConnection1{QStringLiteral("adConnection1")};
     Connection adConnection2{QStringLiteral("adConnection2")};

@@ -1,166 +1,56 @@
 #include "dataviews/boundcontrols.h"
 
-
-#include "data/dataset.h"
-#include "data/datasource.h"
-#include "dataviews/errorbox.h"
-
 #include <QDate>
-#include <QScopedValueRollback>
-
-namespace {
-
-// The dataset a control may show and write, or null while there is nothing to
-// show (a file older than the program may lack a column it could not add).
-Dataset *rowDataset(DataSource *source, const QString &field)
-{
-    Dataset *d = source ? source->dataset() : nullptr;
-    return d && d->isOpen() && d->hasCurrentRow() && d->fieldIndex(field) >= 0 ? d : nullptr;
-}
-
-QString valueText(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    return v.toString();
-}
-
-// Writes one field as a user change: a browsing dataset goes into edit first.
-// False, after the error box, when the data layer refused it.
-bool storeUserValue(QWidget *control, DataSource *source, const QString &field, const QVariant &value)
-{
-    Dataset *d = rowDataset(source, field);
-    if (!d)
-        return true;
-    return errorbox::guard(control, [&] {
-        source->beginUserEdit();
-        if (d->state() == Dataset::State::Insert || d->state() == Dataset::State::Edit)
-            d->setFieldValue(field, value);
-    });
-}
-
-template <typename Control>
-void followSource(Control *control, DataSource *source)
-{
-    Dataset *d = source ? source->dataset() : nullptr;
-    if (!d)
-        return;
-    QObject::connect(d, &Dataset::rowsReset, control, &Control::refresh);
-    QObject::connect(d, &Dataset::currentChanged, control, &Control::refresh);
-    QObject::connect(d, &Dataset::stateChanged, control, &Control::refresh);
-    QObject::connect(d, &Dataset::rowChanged, control, [control, d](int row) {
-        if (row == d->recNo())
-            control->refresh();
-    });
-}
-
-} // namespace
 
 // --- DBEdit -------------------------------------------------------------------
 
 DBEdit::DBEdit(DataSource *source, const QString &field, QWidget *parent)
-    : QLineEdit(parent), m_source(source), m_field(field)
+    : BoundControl(source, field, parent, [this](const FieldBinding::Shown &shown) {
+          setReadOnly(!shown.available);
+          if (const QString text = boundText(shown.value); text != this->text())
+              setText(text);
+      })
 {
     // textChanged, not textEdited: text set through the accessibility
     // interface (assistive tools, some input methods) comes without key
-    // presses and must be stored too. The control's own refresh is guarded.
-    connect(this, &QLineEdit::textChanged, this, &DBEdit::userEdited);
-    followSource(this, source);
+    // presses and must be stored too. The binding's own refresh is not stored.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { m_binding.store(text); });
     refresh();
-}
-
-void DBEdit::refresh()
-{
-    // While the control itself is storing, the dataset's echo must not overwrite what the user typed.
-    if (m_updating)
-        return;
-    QScopedValueRollback guard(m_updating, true);
-    Dataset *d = rowDataset(m_source, m_field);
-    setReadOnly(!d);
-    const QString text = d ? valueText(d->fieldValue(m_field)) : QString();
-    if (text != this->text())
-        setText(text);
-}
-
-void DBEdit::userEdited(const QString &text)
-{
-    if (m_updating)
-        return;
-    bool stored = true;
-    {
-        QScopedValueRollback guard(m_updating, true);
-        stored = storeUserValue(this, m_source, m_field, text);
-    }
-    if (!stored)
-        refresh();
 }
 
 // --- DBMemo -------------------------------------------------------------------
 
 DBMemo::DBMemo(DataSource *source, const QString &field, QWidget *parent)
-    : QPlainTextEdit(parent), m_source(source), m_field(field)
+    : BoundControl(source, field, parent, [this](const FieldBinding::Shown &shown) {
+          setReadOnly(!shown.available);
+          if (const QString text = boundText(shown.value); text != toPlainText())
+              setPlainText(text);
+      })
 {
-    connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::userEdited);
-    followSource(this, source);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { m_binding.store(toPlainText()); });
     refresh();
-}
-
-void DBMemo::refresh()
-{
-    // While the control itself is storing, the dataset's echo must not overwrite what the user typed.
-    if (m_updating)
-        return;
-    QScopedValueRollback guard(m_updating, true);
-    Dataset *d = rowDataset(m_source, m_field);
-    setReadOnly(!d);
-    const QString text = d ? valueText(d->fieldValue(m_field)) : QString();
-    if (text != toPlainText())
-        setPlainText(text);
-}
-
-void DBMemo::userEdited()
-{
-    if (m_updating)
-        return;
-    bool stored = true;
-    {
-        QScopedValueRollback guard(m_updating, true);
-        stored = storeUserValue(this, m_source, m_field, toPlainText());
-    }
-    if (!stored)
-        refresh();
 }
 
 // --- DBDateEdit -----------------------------------------------------------------
 
 DBDateEdit::DBDateEdit(DataSource *source, const QString &field, QWidget *parent)
-    : DateEdit(parent), m_source(source), m_field(field)
+    : BoundControl(source, field, parent, [this](const FieldBinding::Shown &shown) { showRow(shown); })
 {
     // Every way text arrives (typing, paste, drop, input method, accessibility)
-    // ends in textChanged; the control's own refresh is guarded.
+    // ends in textChanged; the binding's own refresh is not stored.
     connect(this, &QLineEdit::textChanged, this, &DBDateEdit::userChanged);
-    followSource(this, source);
     refresh();
 }
 
-void DBDateEdit::refresh()
+void DBDateEdit::showRow(const FieldBinding::Shown &shown)
 {
-    // While the control itself is storing, the dataset's echo must not overwrite what the user typed.
-    if (m_updating)
-        return;
-    QScopedValueRollback guard(m_updating, true);
-    Dataset *d = rowDataset(m_source, m_field);
-    setReadOnly(!d);
-    const QVariant value = d ? d->fieldValue(m_field) : QVariant();
+    setReadOnly(!shown.available);
     // Another field's change of the row being edited leaves a date that is
     // still being mended in front of the user.
-    const bool editing = d && (d->state() == Dataset::State::Insert || d->state() == Dataset::State::Edit);
-    if (editing && hasUnfinishedInput() && value == m_stored)
+    if (shown.editing && hasUnfinishedInput() && shown.value == m_stored)
         return;
-    m_stored = value;
-    showValue(value);
+    m_stored = shown.value;
+    showValue(shown.value);
 }
 
 void DBDateEdit::setDateAndStore(const QDate &date)
@@ -170,22 +60,14 @@ void DBDateEdit::setDateAndStore(const QDate &date)
 
 void DBDateEdit::userChanged()
 {
-    if (m_updating)
+    if (m_binding.isUpdating())
         return;
     // Text that names no date leaves the stored value alone; the field shows
     // it as refused until it is mended or the edit is cancelled.
     const QDate d = date();
     if (!d.isValid() && !text().trimmed().isEmpty())
         return;
-    bool stored = true;
-    {
-        QScopedValueRollback guard(m_updating, true);
-        const QVariant before = m_stored;
-        m_stored = d.isValid() ? QVariant(d) : QVariant();
-        stored = storeUserValue(this, m_source, m_field, m_stored);
-        if (!stored)
-            m_stored = before;
-    }
-    if (!stored)
-        refresh();
+    // A refused value is replaced by the row's own when the binding shows it again.
+    m_stored = d.isValid() ? QVariant(d) : QVariant();
+    m_binding.store(m_stored);
 }

@@ -1,28 +1,26 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
+#include <QObject>
 
-// The busy mouse cursor while a database call runs (reading a table, writing changes).
-class BusyCursor
+class Dataset;
+class Tfdb;
+
+// The data module's busy-cursor provider: the busy mouse cursor while one of
+// its datasets is in a database call (reading a table, writing changes), as
+// the datasets tell through busy() and idle(). Without a GUI it shows nothing.
+class BusyCursor : public QObject
 {
+    Q_OBJECT
 public:
-    BusyCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_set = true;
-        }
-    }
-    ~BusyCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
+    // Follows every dataset of the data module, as its child `FDGUIxWaitCursor1`.
+    explicit BusyCursor(Tfdb &fdb);
+    ~BusyCursor() override;
+
+    void follow(const Dataset &dataset);
 
 private:
-    bool m_set = false;
+    void busy();
+    void idle();
+
+    int m_shown = 0; // cursors set and not yet restored
 };

@@ -9,7 +9,6 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QShortcut>
@@ -35,6 +34,11 @@ DBGrid::DBGrid(DataSource *source, QList<DatasetModel::Column> columns, QWidget 
         // The model connected first, so it has reset before the grid re-selects.
         connect(d, &Dataset::rowsReset, this, &DBGrid::followDataset);
         connect(d, &Dataset::currentChanged, this, &DBGrid::followDataset);
+        // A row this grid wrote when the user left it, and the file refused.
+        connect(d, &Dataset::writeRefused, this, [this](const QString &why) {
+            if (m_cellEditing)
+                errorbox::showNotStored(this, why);
+        });
     }
     // Queued: the refusal may come from inside an editor's commit or a scroll,
     // which a modal box must not interrupt.
@@ -263,13 +267,8 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     errorbox::guard(this, [&] {
         QScopedValueRollback guard(m_syncing, true);
         const int target = current.row();
-        if (m_cellEditing && (d->state() == Dataset::State::Edit || d->state() == Dataset::State::Insert)) {
-            // Leaving an edited row writes it, as an in-place editing grid does.
-            d->post();
-            if (d->applyUpdates(-1) > 0)
-                QMessageBox::critical(this, QStringLiteral("Błąd"),
-                                      QStringLiteral("Rekord nie został zapisany.\n\nPrzyczyna: %1").arg(d->applyError()));
-        }
+        if (m_cellEditing)
+            d->writeEditedRow(); // leaving an edited row writes it, as an in-place editing grid does
         d->setRecNo(std::min(target, d->recordCountSoFar() - 1));
     });
     followDataset();

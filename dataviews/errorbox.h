@@ -15,6 +15,11 @@ namespace errorbox {
 // The standard error box ("Błąd").
 void show(QWidget *parent, const QString &message);
 
+// What the box says when the file refused to store a record, and why.
+QString notStoredMessage(const QString &why);
+// The standard error box with that text.
+void showNotStored(QWidget *parent, const QString &why);
+
 // Runs a handler's body; false, after the box, when it threw a DataError.
 template <typename Body>
 bool guard(QWidget *parent, Body &&body)

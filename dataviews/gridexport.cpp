@@ -19,23 +19,6 @@
 
 namespace {
 
-// Columns as the user sees them: on-screen order, hidden and data-less ones left out.
-QList<int> shownColumns(const QTableView *view)
-{
-    const QHeaderView *header = view->horizontalHeader();
-    const auto *datasetModel = qobject_cast<const DatasetModel *>(view->model());
-    QList<int> columns;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (header->isSectionHidden(logical))
-            continue;
-        if (datasetModel && datasetModel->fieldColumn(logical) < 0)
-            continue;
-        columns << logical;
-    }
-    return columns;
-}
-
 QString shownText(const QTableView *view, int row, int column)
 {
     const QModelIndex index = view->model()->index(row, column);
@@ -109,6 +92,22 @@ QString chooseFile(QWidget *parent, const QString &suggested)
 
 } // namespace
 
+QList<int> GridExport::shownColumns(const QTableView *view)
+{
+    const QHeaderView *header = view->horizontalHeader();
+    const auto *datasetModel = qobject_cast<const DatasetModel *>(view->model());
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        if (datasetModel && datasetModel->fieldColumn(logical) < 0)
+            continue;
+        columns << logical;
+    }
+    return columns;
+}
+
 GridExport *GridExport::install(QTableView *view)
 {
     return new GridExport(view);
@@ -142,7 +141,7 @@ QString GridExport::selectedRowsText(const QTableView *view)
     std::sort(rows.begin(), rows.end());
     if (rows.isEmpty())
         return QString();
-    const QList<int> columns = shownColumns(view);
+    const QList<int> columns = GridExport::shownColumns(view);
     QString text = line(titles(view, columns), u'\t') + u'\n';
     for (int row : rows)
         text += line(rowCells(view, row, columns), u'\t') + u'\n';
@@ -151,7 +150,7 @@ QString GridExport::selectedRowsText(const QTableView *view)
 
 QByteArray GridExport::csv(const QTableView *view)
 {
-    const QList<int> columns = shownColumns(view);
+    const QList<int> columns = GridExport::shownColumns(view);
     QString text = line(titles(view, columns), u';') + QStringLiteral("\r\n");
     if (const auto *datasetModel = qobject_cast<const DatasetModel *>(view->model()))
         datasetModel->readAllRows();

@@ -1,6 +1,6 @@
 #include "dataviews/gridprinter.h"
 
-#include "dataviews/datasetmodel.h"
+#include "dataviews/gridexport.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -11,31 +11,11 @@
 #include <QTextDocument>
 
 namespace gridprinter {
-namespace {
-
-// The columns a user sees in the grid, without the blank leading column that
-// the record grids carry only as a row marker.
-QList<int> printableColumns(const QTableView *grid)
-{
-    const QAbstractItemModel *model = grid->model();
-    const auto *datasetModel = qobject_cast<const DatasetModel *>(model);
-    QList<int> columns;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (grid->isColumnHidden(c))
-            continue;
-        if (datasetModel && datasetModel->fieldColumn(c) < 0)
-            continue;
-        columns << c;
-    }
-    return columns;
-}
-
-} // namespace
 
 QString html(const QTableView *grid, const QString &title)
 {
     const QAbstractItemModel *model = grid->model();
-    const QList<int> columns = printableColumns(grid);
+    const QList<int> columns = GridExport::shownColumns(grid);
 
     QString page;
     page += QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>");

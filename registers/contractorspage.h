@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "registers/registerpage.h"
 
-class DBGrid;
 class Tdkontr;
-class Tfdb;
 
 // Content page 2 (TabSheet3): contractors.
-class ContractorsPage : public QWidget
+class ContractorsPage : public RegisterPage
 {
     Q_OBJECT
 public:
@@ -21,9 +19,5 @@ public slots:
     void DBGrid3DblClick();
 
 private:
-    bool listIsEmpty();
-
-    Tfdb &m_fdb;
     Tdkontr &m_dkontr;
-    DBGrid *m_grid;
 };

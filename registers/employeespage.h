@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include "registers/registerpage.h"
 
-class DBGrid;
-class Tfdb;
 class Tdprac;
-class Tspozn;
 class Tl44;
+class Tspozn;
 class Turlopy1;
+class TimeRecordDialog;
+class QTabWidget;
 
 // Content page 1 (TabSheet2): employees and their time records.
-class EmployeesPage : public QWidget
+class EmployeesPage : public RegisterPage
 {
     Q_OBJECT
 public:
@@ -41,13 +41,35 @@ public slots:
     void printVacationsClick();
 
 private:
-    Tfdb &m_fdb;
+    // One kind of time record: its dataset, the column that names the
+    // employee, its dialog and its list on a tab of PageControl2.
+    struct RecordKind
+    {
+        Dataset &records;
+        DataSource &source;
+        const char *link;
+        TimeRecordDialog &dialog;
+        const char *printTitle;
+        DBGrid *list = nullptr;
+    };
+    struct RecordTab
+    {
+        const char *title;
+        const char *name;
+        const char *listName;
+        Columns columns;
+        Command<EmployeesPage> add, edit, remove, print;
+    };
+    QPushButton *addRecordTab(QTabWidget *tabs, RecordKind &kind, const RecordTab &tab);
+
+    // The records' commands: they do nothing on an empty list.
+    void addRecord(const RecordKind &kind);
+    void editRecord(const RecordKind &kind);
+    void deleteRecord(const RecordKind &kind);
+    void printRecords(const RecordKind &kind);
+
     Tdprac &m_dprac;
-    Tspozn &m_spozn;
-    Tl44 &m_l44;
-    Turlopy1 &m_urlopy1;
-    DBGrid *m_employees;
-    DBGrid *m_lateness;
-    DBGrid *m_sickLeave;
-    DBGrid *m_vacations;
+    RecordKind m_lateness;
+    RecordKind m_sickLeave;
+    RecordKind m_vacations;
 };

@@ -4,6 +4,8 @@
 #include <QString>
 #include <utility>
 
+class DataSource;
+
 // Rows of captioned fields, each caption to the left of its field. A row with
 // fewer fields than the widest row lets its last field run to the right edge.
 class FieldGrid : public QGridLayout
@@ -21,3 +23,13 @@ private:
 
 // Places a dialog in the middle of the screen it is shown on.
 void centreOnScreen(QWidget *window);
+
+// A data-bound control (DBEdit, DBMemo, DBDateEdit) on `column`, under `name`
+// (the column's own name when none is given).
+template <typename Control>
+Control *boundControl(DataSource *source, const char *column, const char *name = nullptr, QWidget *parent = nullptr)
+{
+    auto *control = new Control(source, QLatin1String(column), parent);
+    control->setObjectName(QLatin1String(name ? name : column));
+    return control;
+}

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "registers/registerpage.h"
 
-class DBGrid;
 class Takta;
-class Tfdb;
 
 // Content page 3 (TabSheet4): personnel files.
-class PersonnelPage : public QWidget
+class PersonnelPage : public RegisterPage
 {
     Q_OBJECT
 public:
@@ -21,7 +19,5 @@ public slots:
     void DBGrid5DblClick();
 
 private:
-    Tfdb &m_fdb;
     Takta &m_akta;
-    DBGrid *m_grid;
 };

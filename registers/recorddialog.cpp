@@ -1,6 +1,9 @@
 #include "registers/recorddialog.h"
 
 #include "dataviews/dateedit.h"
+#include "dataviews/errorbox.h"
+#include "registers/fieldgrid.h"
+#include "registers/storing.h"
 
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
@@ -8,10 +11,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextEdit>
 
-RecordDialog::RecordDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+RecordDialog::RecordDialog(QWidget *parent, Placement placement)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_placement(placement)
 {
     setModal(true);
 }
@@ -39,6 +43,19 @@ void RecordDialog::showEvent(QShowEvent *event)
             b->installEventFilter(this);
     QDialog::showEvent(event);
     focusFirstField();
+    if (m_placement == Placement::ScreenCentre)
+        centreOnScreen(this);
+}
+
+void RecordDialog::discardAndClose(const std::function<void()> &discard)
+{
+    const auto leave = qScopeGuard([this] { closeDialog(); });
+    errorbox::guard(this, discard);
+}
+
+void RecordDialog::discardAndClose(Dataset &records)
+{
+    discardAndClose([&records] { storing::discard(records); });
 }
 
 bool RecordDialog::eventFilter(QObject *watched, QEvent *event)
@@ -82,21 +99,4 @@ void RecordDialog::focusFirstField()
             return;
         }
     }
-}
-
-QPushButton *RecordDialog::commandButton(const QString &caption, const char *name)
-{
-    auto *b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QHBoxLayout *RecordDialog::buttonRow(QPushButton *ok, QPushButton *cancel)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
 }

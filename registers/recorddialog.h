@@ -1,8 +1,12 @@
 #pragma once
 
+#include "registers/commandbuttons.h"
+
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QPushButton>
+#include <QVBoxLayout>
+#include <functional>
+
+class Dataset;
 
 // A modal record dialog without title-bar buttons, left only through its own
 // "Ok" and "Anuluj": Esc and the window manager's close request are ignored.
@@ -10,7 +14,9 @@ class RecordDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit RecordDialog(QWidget *parent = nullptr);
+    // Where the dialog opens: over its parent, or in the middle of the screen.
+    enum class Placement { OverParent, ScreenCentre };
+    explicit RecordDialog(QWidget *parent = nullptr, Placement placement = Placement::OverParent);
 
     // Closes the dialog from its own buttons.
     void closeDialog() { QDialog::done(QDialog::Accepted); }
@@ -23,12 +29,28 @@ protected:
     QHBoxLayout *okCancelRow(const char *okName, void (Dialog::*onOk)(), const char *cancelName,
                              void (Dialog::*onCancel)())
     {
-        QPushButton *ok = commandButton(QStringLiteral("Ok"), okName);
-        QPushButton *cancel = commandButton(QStringLiteral("Anuluj"), cancelName);
-        connect(ok, &QPushButton::clicked, static_cast<Dialog *>(this), onOk);
-        connect(cancel, &QPushButton::clicked, static_cast<Dialog *>(this), onCancel);
-        return buttonRow(ok, cancel);
+        auto *dialog = static_cast<Dialog *>(this);
+        QPushButton *ok = commandbuttons::make(QStringLiteral("Ok"), QLatin1String(okName), dialog, onOk, this);
+        QPushButton *cancel =
+            commandbuttons::make(QStringLiteral("Anuluj"), QLatin1String(cancelName), dialog, onCancel, this);
+        ok->setAutoDefault(false);
+        cancel->setAutoDefault(false);
+        return commandbuttons::row({}, {ok, cancel});
     }
+
+    // The dialog's layout: `content` above the "Ok" and "Anuluj" row.
+    template <typename Dialog>
+    void layOutOver(QWidget *content, const char *okName, void (Dialog::*onOk)(), const char *cancelName,
+                    void (Dialog::*onCancel)())
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(content);
+        layout->addLayout(okCancelRow(okName, onOk, cancelName, onCancel));
+    }
+
+    // "Anuluj": runs `discard` and closes, whatever the data layer says.
+    void discardAndClose(const std::function<void()> &discard);
+    void discardAndClose(Dataset &records);
 
     void reject() override {}
     void closeEvent(QCloseEvent *event) override;
@@ -43,6 +65,6 @@ protected:
 
 private:
     void focusFirstField();
-    QPushButton *commandButton(const QString &caption, const char *name);
-    QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *cancel);
+
+    Placement m_placement;
 };

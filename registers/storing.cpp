@@ -3,6 +3,7 @@
 #include "data/dataerror.h"
 #include "data/dataset.h"
 #include "data/idcounter.h"
+#include "dataviews/errorbox.h"
 
 #include <QMessageBox>
 
@@ -12,8 +13,7 @@ namespace {
 
 void report(QWidget *parent, const QString &why)
 {
-    QMessageBox::critical(parent, QStringLiteral("Błąd"),
-                          QStringLiteral("Rekord nie został zapisany.\n\nPrzyczyna: %1").arg(why));
+    QMessageBox::critical(parent, QStringLiteral("Błąd"), errorbox::notStoredMessage(why));
 }
 
 // Re-reads the table, keeping the place in the list where it still exists.

@@ -9,9 +9,6 @@
 #include "registers/storing.h"
 #include "registers/tzatrud.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,23 +16,7 @@ namespace {
 
 DBEdit *boundEdit(DataSource *src, const char *field)
 {
-    auto *e = new DBEdit(src, QLatin1String(field));
-    e->setObjectName(QLatin1String(field));
-    return e;
-}
-
-DBMemo *boundMemo(DataSource *src, const char *field)
-{
-    auto *m = new DBMemo(src, QLatin1String(field));
-    m->setObjectName(QLatin1String(field));
-    return m;
-}
-
-QPushButton *button(const QString &caption, const char *name)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    return boundControl<DBEdit>(src, field);
 }
 
 QWidget *tab(const char *name, QLayout *content, bool stretchBelow)
@@ -60,7 +41,8 @@ QWidget *memoTab(const char *name, DBMemo *memo)
 
 } // namespace
 
-Takta::Takta(Tfdb &fdb, Tzatrud &zatrud, QWidget *parent) : RecordDialog(parent), m_fdb(fdb), m_zatrud(zatrud)
+Takta::Takta(Tfdb &fdb, Tzatrud &zatrud, QWidget *parent)
+    : RecordDialog(parent, Placement::ScreenCentre), m_fdb(fdb), m_zatrud(zatrud)
 {
     setObjectName(QStringLiteral("akta"));
     setWindowTitle(QStringLiteral("Akta osobowe"));
@@ -73,27 +55,14 @@ Takta::Takta(Tfdb &fdb, Tzatrud &zatrud, QWidget *parent) : RecordDialog(parent)
     m_pages->addTab(militaryTab(), QStringLiteral("Wojsko"));
     m_pages->addTab(otherTab(), QStringLiteral("Inne"));
 
-    QPushButton *ok = button(QStringLiteral("Ok"), "AdvGlowButton2");
-    QPushButton *cancel = button(QStringLiteral("Anuluj"), "AdvGlowButton1");
-    connect(ok, &QPushButton::clicked, this, &Takta::AdvGlowButton2Click);
-    connect(cancel, &QPushButton::clicked, this, &Takta::AdvGlowButton1Click);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
-    layout->addLayout(buttons);
+    layOutOver(m_pages, "AdvGlowButton2", &Takta::AdvGlowButton2Click, "AdvGlowButton1", &Takta::AdvGlowButton1Click);
     resize(860, 420);
 }
 
 QWidget *Takta::basicTab()
 {
     DataSource *src = &m_fdb.Datakta;
-    auto *born = new DBDateEdit(src, QStringLiteral("DATAURODZ"));
-    born->setObjectName(QStringLiteral("DATAURODZ"));
+    auto *born = boundControl<DBDateEdit>(src, "DATAURODZ");
 
     auto *grid = new FieldGrid(3);
     grid->addFields({{QStringLiteral("Nazwisko, imię (imiona)"), boundEdit(src, "NAZWISKOIMIE")}});
@@ -116,18 +85,13 @@ QWidget *Takta::basicTab()
 
 QWidget *Takta::employmentTab()
 {
-    QPushButton *add = button(QStringLiteral("Dodaj "), "AdvGlowButton15");
-    QPushButton *edit = button(QStringLiteral("Edytuj"), "AdvGlowButton17");
-    QPushButton *remove = button(QStringLiteral("Usuń "), "AdvGlowButton16");
-    connect(add, &QPushButton::clicked, this, &Takta::AdvGlowButton15Click);
-    connect(edit, &QPushButton::clicked, this, &Takta::AdvGlowButton17Click);
-    connect(remove, &QPushButton::clicked, this, &Takta::AdvGlowButton16Click);
-
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(add);
-    bar->addWidget(edit);
-    bar->addWidget(remove);
-    bar->addStretch();
+    QHBoxLayout *bar = commandbuttons::row(
+        {commandbuttons::make(QStringLiteral("Dodaj "), QStringLiteral("AdvGlowButton15"), this,
+                              &Takta::AdvGlowButton15Click),
+         commandbuttons::make(QStringLiteral("Edytuj"), QStringLiteral("AdvGlowButton17"), this,
+                              &Takta::AdvGlowButton17Click),
+         commandbuttons::make(QStringLiteral("Usuń "), QStringLiteral("AdvGlowButton16"), this,
+                              &Takta::AdvGlowButton16Click)});
 
     m_employment = new DBGrid(&m_fdb.Datazatr,
                               {{QStringLiteral("PRACODAWCA"), {}},
@@ -158,10 +122,11 @@ QWidget *Takta::educationTab()
     auto *inner = new QTabWidget;
     inner->setObjectName(QStringLiteral("PageControl2"));
     inner->addTab(tab("TabSheet6", grid, true), QStringLiteral("Wykształcenie"));
-    inner->addTab(memoTab("TabSheet7", boundMemo(src, "WYKSZTUZUP")),
+    inner->addTab(memoTab("TabSheet7", boundControl<DBMemo>(src, "WYKSZTUZUP")),
                   QStringLiteral("Wykształcenie uzupełniające"));
-    inner->addTab(memoTab("TabSheet8", boundMemo(src, "KURSY")), QStringLiteral("Kursy"));
-    inner->addTab(memoTab("TabSheet9", boundMemo(src, "STUDIAPOD")), QStringLiteral("Studia podyplomowe"));
+    inner->addTab(memoTab("TabSheet8", boundControl<DBMemo>(src, "KURSY")), QStringLiteral("Kursy"));
+    inner->addTab(memoTab("TabSheet9", boundControl<DBMemo>(src, "STUDIAPOD")),
+                  QStringLiteral("Studia podyplomowe"));
 
     auto *content = new QVBoxLayout;
     content->addWidget(inner);
@@ -207,9 +172,7 @@ void Takta::AdvGlowButton2Click()
 
 void Takta::AdvGlowButton1Click()
 {
-    // Whatever the data layer says, "Anuluj" leaves the dialog.
-    const auto leave = qScopeGuard([this] { closeDialog(); });
-    errorbox::guard(this, [this] {
+    discardAndClose([this] {
         if (!storing::finishOrReport(m_fdb.adzatr, this))
             storing::discard(m_fdb.adzatr);
         const qint64 id = m_fdb.adakta.hasCurrentRow() ? m_fdb.adakta.fieldValue(QStringLiteral("id")).toLongLong() : 0;
@@ -225,9 +188,7 @@ void Takta::AdvGlowButton1Click()
 
 void Takta::AdvGlowButton15Click()
 {
-    errorbox::guard(this, [this] {
-        if (!storing::finishOrReport(m_fdb.adzatr, this))
-            return;
+    onEmploymentRows(false, [this] {
         m_fdb.adzatr.insert();
         m_fdb.adzatr.setFieldValue(QStringLiteral("id"), m_fdb.adakta.fieldValue(QStringLiteral("id")));
         m_zatrud.exec();
@@ -236,11 +197,7 @@ void Takta::AdvGlowButton15Click()
 
 void Takta::AdvGlowButton17Click()
 {
-    errorbox::guard(this, [this] {
-        if (!storing::finishOrReport(m_fdb.adzatr, this))
-            return;
-        if (m_fdb.adzatr.recordCount() < 1)
-            return;
+    onEmploymentRows(true, [this] {
         m_fdb.adzatr.edit();
         m_zatrud.exec();
     });
@@ -248,17 +205,17 @@ void Takta::AdvGlowButton17Click()
 
 void Takta::AdvGlowButton16Click()
 {
-    errorbox::guard(this, [this] {
-        if (!storing::finishOrReport(m_fdb.adzatr, this))
-            return;
-        if (m_fdb.adzatr.recordCount() < 1)
-            return;
-        storing::deleteOrReport(m_fdb.adzatr, this);
-    });
+    onEmploymentRows(true, [this] { storing::deleteOrReport(m_fdb.adzatr, this); });
 }
 
-void Takta::showEvent(QShowEvent *event)
+void Takta::onEmploymentRows(bool needsRow, const std::function<void()> &command)
 {
-    RecordDialog::showEvent(event);
-    centreOnScreen(this);
+    // A row left mid-edit in the grid is written first, as leaving it would.
+    errorbox::guard(this, [&] {
+        if (!storing::finishOrReport(m_fdb.adzatr, this))
+            return;
+        if (needsRow && m_fdb.adzatr.recordCount() < 1)
+            return;
+        command();
+    });
 }

@@ -27,10 +27,11 @@ public slots:
     void AdvGlowButton17Click(); // edit employment row
     void AdvGlowButton16Click(); // delete employment row
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
+    // Runs an employment command once a row left mid-edit is written; with
+    // `needsRow`, only when the file has an employment row.
+    void onEmploymentRows(bool needsRow, const std::function<void()> &command);
+
     QWidget *basicTab();
     QWidget *employmentTab();
     QWidget *educationTab();

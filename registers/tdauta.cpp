@@ -12,8 +12,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -34,9 +32,8 @@ QGroupBox *group(DataSource *src, const char *title, std::initializer_list<Field
     for (const Field &f : fields) {
         const QString column = QLatin1String(f.column);
         QWidget *editor = column == QLatin1String("DATAREJ")
-                              ? static_cast<QWidget *>(new DBDateEdit(src, column))
-                              : static_cast<QWidget *>(new DBEdit(src, column));
-        editor->setObjectName(column);
+                              ? static_cast<QWidget *>(boundControl<DBDateEdit>(src, f.column))
+                              : static_cast<QWidget *>(boundControl<DBEdit>(src, f.column));
         form->addRow(QString::fromUtf8(f.caption), editor);
     }
     return box;
@@ -49,9 +46,72 @@ QWidget *page(const char *name)
     return w;
 }
 
+struct Group
+{
+    const char *title;
+    std::initializer_list<Field> fields;
+};
+
+// Framed groups one above the other, the height below them left empty.
+QVBoxLayout *groupColumn(DataSource *src, std::initializer_list<Group> groups)
+{
+    auto *column = new QVBoxLayout;
+    for (const Group &g : groups)
+        column->addWidget(group(src, g.title, g.fields));
+    column->addStretch();
+    return column;
+}
+
+// A page of two columns of groups; without a right column its right half stays empty.
+QWidget *groupsPage(const char *name, QVBoxLayout *left, QVBoxLayout *right = nullptr)
+{
+    QWidget *w = page(name);
+    auto *layout = new QHBoxLayout(w);
+    layout->addLayout(left, 1);
+    if (right)
+        layout->addLayout(right, 1);
+    else
+        layout->addStretch(1);
+    return w;
+}
+
+QWidget *generalPage(DataSource *src)
+{
+    return groupsPage("AdvOfficePage1",
+                      groupColumn(src, {{"Identyfikacja",
+                                         {{"Nr rejestracyjny", "NRREJ"}, {"Nr rej. wewn.", "NRREJWEW"},
+                                          {"Marka", "MARKA"}, {"Typ", "TYP"}, {"Przeznaczenie", "PRZEZNACZENIE"}}},
+                                        {"Dane szczegółowe",
+                                         {{"Nr silnika", "NRSIL"}, {"Nr fabr. nadwozia", "NRNAD"},
+                                          {"Nr inwentarzowy", "NRINW"}, {"Nr dow. rejestr.", "NRDOW"},
+                                          {"Nr karty pojazdu", "NRKARTY"}, {"Rok produkcji", "ROKPR"},
+                                          {"Data rejestracji", "DATAREJ"}, {"Kolor nadwozia", "KOLOR"}}}}));
+}
+
+QWidget *technicalPage(DataSource *src)
+{
+    return groupsPage("AdvOfficePage2",
+                      groupColumn(src, {{"Masy",
+                                         {{"Dop. masa całk.", "DOPMASA"}, {"Masa własna", "MASAWL"},
+                                          {"Ładowność", "LADOWNOSC"}, {"Udźwig", "UDZWIG"}}},
+                                        {"Inne",
+                                         {{"Rodzaj opon przód", "RODZAJOPP"}, {"Rodzaj opon tył", "RODZOPT"},
+                                          {"Pojemność silnika", "POJEMNOSC"}, {"Liczba pasażerów", "LICZPAS"}}}}),
+                      groupColumn(src, {{"Paliwo", {{"Rodzaj paliwa", "RODZPAL"}, {"Spalanie", "SPALANIE"}}}}));
+}
+
+QWidget *remarksPage(DataSource *src)
+{
+    auto *memo = boundControl<DBMemo>(src, "UWAGI");
+    QWidget *w = page("AdvOfficePage3");
+    auto *layout = new QVBoxLayout(w);
+    layout->addWidget(memo);
+    return w;
+}
+
 } // namespace
 
-Tdauta::Tdauta(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
+Tdauta::Tdauta(Tfdb &fdb, QWidget *parent) : RecordDialog(parent, Placement::ScreenCentre), m_fdb(fdb)
 {
     setObjectName(QStringLiteral("dauta"));
     setWindowTitle(QStringLiteral("Samochody"));
@@ -62,95 +122,21 @@ Tdauta::Tdauta(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     // Created once and never reset, so it reopens on the page last shown.
     auto *pager = m_pager = new QTabWidget;
     pager->setObjectName(QStringLiteral("AdvOfficePager1"));
-    pager->addTab(generalPage(), QStringLiteral("Ogólne"));
-    pager->addTab(technicalPage(), QStringLiteral("Dane techniczne"));
-    pager->addTab(remarksPage(), QStringLiteral("Uwagi"));
+    pager->addTab(generalPage(&fdb.Dataauta), QStringLiteral("Ogólne"));
+    pager->addTab(technicalPage(&fdb.Dataauta), QStringLiteral("Dane techniczne"));
+    pager->addTab(remarksPage(&fdb.Dataauta), QStringLiteral("Uwagi"));
     pager->addTab(m_policies, QStringLiteral("Ubezpieczenia/Winiety"));
-
-    auto *ok = new QPushButton(QStringLiteral("Ok"));
-    ok->setObjectName(QStringLiteral("AdvGlowButton25"));
-    auto *cancel = new QPushButton(QStringLiteral("Anuluj"));
-    cancel->setObjectName(QStringLiteral("AdvGlowButton26"));
-    connect(ok, &QPushButton::clicked, this, &Tdauta::AdvGlowButton25Click);
-    connect(cancel, &QPushButton::clicked, this, &Tdauta::AdvGlowButton26Click);
 
     auto *bar = new QFrame;
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setFrameShape(QFrame::StyledPanel);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->addStretch();
-    barLayout->addWidget(ok);
-    barLayout->addWidget(cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pager);
     layout->addWidget(bar);
+    bar->setLayout(okCancelRow("AdvGlowButton25", &Tdauta::AdvGlowButton25Click, "AdvGlowButton26",
+                               &Tdauta::AdvGlowButton26Click));
     resize(920, 540);
-}
-
-QWidget *Tdauta::generalPage()
-{
-    DataSource *src = &m_fdb.Dataauta;
-    auto *left = new QVBoxLayout;
-    left->addWidget(group(src, "Identyfikacja",
-                          {{"Nr rejestracyjny", "NRREJ"},
-                           {"Nr rej. wewn.", "NRREJWEW"},
-                           {"Marka", "MARKA"},
-                           {"Typ", "TYP"},
-                           {"Przeznaczenie", "PRZEZNACZENIE"}}));
-    left->addWidget(group(src, "Dane szczegółowe",
-                          {{"Nr silnika", "NRSIL"},
-                           {"Nr fabr. nadwozia", "NRNAD"},
-                           {"Nr inwentarzowy", "NRINW"},
-                           {"Nr dow. rejestr.", "NRDOW"},
-                           {"Nr karty pojazdu", "NRKARTY"},
-                           {"Rok produkcji", "ROKPR"},
-                           {"Data rejestracji", "DATAREJ"},
-                           {"Kolor nadwozia", "KOLOR"}}));
-    left->addStretch();
-
-    QWidget *w = page("AdvOfficePage1");
-    auto *layout = new QHBoxLayout(w);
-    layout->addLayout(left, 1);
-    layout->addStretch(1);
-    return w;
-}
-
-QWidget *Tdauta::technicalPage()
-{
-    DataSource *src = &m_fdb.Dataauta;
-    auto *left = new QVBoxLayout;
-    left->addWidget(group(src, "Masy",
-                          {{"Dop. masa całk.", "DOPMASA"},
-                           {"Masa własna", "MASAWL"},
-                           {"Ładowność", "LADOWNOSC"},
-                           {"Udźwig", "UDZWIG"}}));
-    left->addWidget(group(src, "Inne",
-                          {{"Rodzaj opon przód", "RODZAJOPP"},
-                           {"Rodzaj opon tył", "RODZOPT"},
-                           {"Pojemność silnika", "POJEMNOSC"},
-                           {"Liczba pasażerów", "LICZPAS"}}));
-    left->addStretch();
-
-    auto *right = new QVBoxLayout;
-    right->addWidget(group(src, "Paliwo", {{"Rodzaj paliwa", "RODZPAL"}, {"Spalanie", "SPALANIE"}}));
-    right->addStretch();
-
-    QWidget *w = page("AdvOfficePage2");
-    auto *layout = new QHBoxLayout(w);
-    layout->addLayout(left, 1);
-    layout->addLayout(right, 1);
-    return w;
-}
-
-QWidget *Tdauta::remarksPage()
-{
-    auto *memo = new DBMemo(&m_fdb.Dataauta, QStringLiteral("UWAGI"));
-    memo->setObjectName(QStringLiteral("UWAGI"));
-    QWidget *w = page("AdvOfficePage3");
-    auto *layout = new QVBoxLayout(w);
-    layout->addWidget(memo);
-    return w;
 }
 
 void Tdauta::showForCurrentVehicle()
@@ -175,9 +161,7 @@ void Tdauta::AdvGlowButton25Click()
 
 void Tdauta::AdvGlowButton26Click()
 {
-    // Whatever the data layer says, "Anuluj" leaves the dialog.
-    const auto leave = qScopeGuard([this] { closeDialog(); });
-    errorbox::guard(this, [this] {
+    discardAndClose([this] {
         // Policies are written as the grids leave their rows, whatever the
         // vehicle's fate; one the file refuses is reported and dropped.
         if (!m_policies->finishEdits(this))
@@ -192,10 +176,4 @@ void Tdauta::AdvGlowButton26Click()
                 storing::reportLeftBehind(*refused, this);
         }
     });
-}
-
-void Tdauta::showEvent(QShowEvent *event)
-{
-    RecordDialog::showEvent(event);
-    centreOnScreen(this);
 }

@@ -22,14 +22,7 @@ public slots:
     void AdvGlowButton25Click(); // Ok
     void AdvGlowButton26Click(); // Anuluj
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    QWidget *generalPage();
-    QWidget *technicalPage();
-    QWidget *remarksPage();
-
     Tfdb &m_fdb;
     PoliciesWidget *m_policies = nullptr;
     QTabWidget *m_pager = nullptr;

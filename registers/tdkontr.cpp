@@ -6,9 +6,6 @@
 #include "registers/fieldgrid.h"
 #include "registers/storing.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,7 +25,7 @@ bool rowIsBlank(const Dataset &ds, const QStringList &columns)
 
 } // namespace
 
-Tdkontr::Tdkontr(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
+Tdkontr::Tdkontr(Tfdb &fdb, QWidget *parent) : RecordDialog(parent, Placement::ScreenCentre), m_fdb(fdb)
 {
     setObjectName(QStringLiteral("dkontr"));
     setWindowTitle(QStringLiteral("Kontrahenci"));
@@ -38,31 +35,15 @@ Tdkontr::Tdkontr(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     pages->addTab(detailsTab(), QStringLiteral("Dane kontrahenta"));
     pages->addTab(notesTab(), QStringLiteral("Notatki"));
 
-    auto *ok = new QPushButton(QStringLiteral("Ok"));
-    ok->setObjectName(QStringLiteral("AdvGlowButton2"));
-    auto *cancel = new QPushButton(QStringLiteral("Anuluj"));
-    cancel->setObjectName(QStringLiteral("AdvGlowButton1"));
-    connect(ok, &QPushButton::clicked, this, &Tdkontr::AdvGlowButton2Click);
-    connect(cancel, &QPushButton::clicked, this, &Tdkontr::AdvGlowButton1Click);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    layout->addLayout(buttons);
+    layOutOver(pages, "AdvGlowButton2", &Tdkontr::AdvGlowButton2Click, "AdvGlowButton1", &Tdkontr::AdvGlowButton1Click);
     resize(640, 340);
 }
 
 QWidget *Tdkontr::detailsTab()
 {
     auto edit = [this](const char *field) {
-        auto *e = new DBEdit(&m_fdb.DataKONTR, QLatin1String(field));
-        e->setObjectName(QLatin1String(field));
         m_boundColumns << QLatin1String(field);
-        return e;
+        return boundControl<DBEdit>(&m_fdb.DataKONTR, field);
     };
     DBEdit *postCode = edit("KOD");
     postCode->setMaximumWidth(90);
@@ -86,8 +67,7 @@ QWidget *Tdkontr::detailsTab()
 
 QWidget *Tdkontr::notesTab()
 {
-    auto *memo = new DBMemo(&m_fdb.DataKONTR, QStringLiteral("NOTATKI"));
-    memo->setObjectName(QStringLiteral("NOTATKI"));
+    auto *memo = boundControl<DBMemo>(&m_fdb.DataKONTR, "NOTATKI");
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_boundColumns << QStringLiteral("NOTATKI");
 
@@ -112,13 +92,5 @@ void Tdkontr::AdvGlowButton2Click()
 
 void Tdkontr::AdvGlowButton1Click()
 {
-    // Whatever the data layer says, "Anuluj" leaves the dialog.
-    const auto leave = qScopeGuard([this] { closeDialog(); });
-    errorbox::guard(this, [this] { storing::discard(m_fdb.adkontr); });
-}
-
-void Tdkontr::showEvent(QShowEvent *event)
-{
-    RecordDialog::showEvent(event);
-    centreOnScreen(this);
+    discardAndClose(m_fdb.adkontr);
 }

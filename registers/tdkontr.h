@@ -17,9 +17,6 @@ public slots:
     void AdvGlowButton2Click(); // Ok
     void AdvGlowButton1Click(); // Anuluj
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QWidget *detailsTab();
     QWidget *notesTab();

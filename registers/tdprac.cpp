@@ -3,12 +3,12 @@
 #include "dataviews/boundcontrols.h"
 #include "dataviews/errorbox.h"
 #include "data/tfdb.h"
+#include "registers/fieldgrid.h"
 #include "registers/storing.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace employees {
@@ -75,18 +75,12 @@ Tdprac::Tdprac(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     pages->addTab(tab, QStringLiteral("Dane pracownika"));
 
     DataSource *source = &fdb.Dataprac;
-    auto *name = new DBEdit(source, QStringLiteral("NAZWISKOIMIE"), tab);
-    name->setObjectName(QStringLiteral("DBEdit1"));
-    auto *hired = new DBDateEdit(source, QStringLiteral("DATAZAT"), tab);
-    hired->setObjectName(QStringLiteral("DBDateEdit1"));
-    auto *contractEnd = new DBDateEdit(source, QStringLiteral("DATAKONCAUMOWY"), tab);
-    contractEnd->setObjectName(QStringLiteral("DBDateEdit2"));
-    auto *days = new DBEdit(source, QStringLiteral("URLOP"), tab);
-    days->setObjectName(QStringLiteral("DBEdit2"));
-    auto *daysLeft = new DBEdit(source, QStringLiteral("URLOPUZAOST"), tab);
-    daysLeft->setObjectName(QStringLiteral("DBEdit3"));
-    auto *position = new DBEdit(source, QStringLiteral("forma"), tab);
-    position->setObjectName(QStringLiteral("DBEdit4"));
+    auto *name = boundControl<DBEdit>(source, "NAZWISKOIMIE", "DBEdit1", tab);
+    auto *hired = boundControl<DBDateEdit>(source, "DATAZAT", "DBDateEdit1", tab);
+    auto *contractEnd = boundControl<DBDateEdit>(source, "DATAKONCAUMOWY", "DBDateEdit2", tab);
+    auto *days = boundControl<DBEdit>(source, "URLOP", "DBEdit2", tab);
+    auto *daysLeft = boundControl<DBEdit>(source, "URLOPUZAOST", "DBEdit3", tab);
+    auto *position = boundControl<DBEdit>(source, "forma", "DBEdit4", tab);
 
     auto *grid = new QGridLayout(tab);
     grid->addWidget(caption(QStringLiteral("Nazwisko i imię"), QStringLiteral("Label1"), name), 0, 0, 1, 2);
@@ -103,13 +97,7 @@ Tdprac::Tdprac(Tfdb &fdb, QWidget *parent) : RecordDialog(parent), m_fdb(fdb)
     grid->addWidget(position, 7, 0, 1, 2);
     grid->setRowStretch(8, 1);
 
-
-    QHBoxLayout *buttons = okCancelRow("AdvGlowButton2", &Tdprac::AdvGlowButton2Click,
-                                       "AdvGlowButton1", &Tdprac::AdvGlowButton1Click);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    layout->addLayout(buttons);
+    layOutOver(pages, "AdvGlowButton2", &Tdprac::AdvGlowButton2Click, "AdvGlowButton1", &Tdprac::AdvGlowButton1Click);
     resize(460, 300);
 }
 
@@ -123,7 +111,5 @@ void Tdprac::AdvGlowButton2Click()
 
 void Tdprac::AdvGlowButton1Click()
 {
-    // Whatever the data layer says, "Anuluj" leaves the dialog.
-    const auto leave = qScopeGuard([this] { closeDialog(); });
-    errorbox::guard(this, [this] { employees::discardEmployee(m_fdb); });
+    discardAndClose([this] { employees::discardEmployee(m_fdb); });
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 #include <sqlite3.h>
 #include <functional>
@@ -33,6 +34,9 @@ private slots:
     void deleteRemovesRowFromFileAndMovesCurrent();
     void deletingUnappliedInsertJustVanishes();
     void rejectedChangeStaysPendingWhileOthersCommit();
+    void editedRowWrittenForAViewTellsARefusal_data();
+    void editedRowWrittenForAViewTellsARefusal();
+    void databaseCallsSayBusyThenIdle();
     void datesRoundTripAsIsoText();
     void valuesAreBoundNotPasted();
 
@@ -372,6 +376,73 @@ void TestDataset::rejectedChangeStaysPendingWhileOthersCommit()
     QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM urlopy")), 5);
 }
 
+void TestDataset::editedRowWrittenForAViewTellsARefusal_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value"); // empty: the row is only moved to, not changed
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("accepted") << "nazwa" << "Oleńka" << false;
+    QTest::newRow("refused") << "kod" << "a" << true; // the UNIQUE column holds it already
+    QTest::newRow("nothing edited") << "nazwa" << "" << false;
+}
+
+// An in-place editing grid leaving a row asks the dataset to write it; the
+// dataset tells a refusal, with the engine's reason, and keeps the change.
+void TestDataset::editedRowWrittenForAViewTellsARefusal()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(bool, refused);
+    m_ds->open();
+    m_ds->setRecNo(1);
+    if (!value.isEmpty()) {
+        m_ds->edit();
+        m_ds->setFieldValue(column, value);
+    }
+    QSignalSpy told(m_ds.get(), &Dataset::writeRefused);
+    m_ds->writeEditedRow();
+    QCOMPARE(m_ds->state(), Dataset::State::Browse);
+    QCOMPARE(told.count(), refused ? 1 : 0);
+    QCOMPARE(m_ds->pendingCount(), refused ? 1 : 0);
+    if (refused) {
+        const QString why = told.first().first().toString();
+        QCOMPARE(why, m_ds->applyError());
+        QVERIFY2(why.contains(QStringLiteral("odrzuciła")) && why.contains(QStringLiteral("UNIQUE")), qPrintable(why));
+    }
+    const QString stored = value.isEmpty() || refused ? QStringLiteral("Ola") : value;
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM urlopy WHERE kod='b' AND nazwa='%1'").arg(stored)), 1);
+}
+
+// The widget layer shows a busy cursor from these: every busy() is followed by
+// its idle(), an error included, and a call that reaches no file says neither.
+void TestDataset::databaseCallsSayBusyThenIdle()
+{
+    QStringList said;
+    const auto follow = [&said](Dataset &d) {
+        connect(&d, &Dataset::busy, &d, [&said] { said << QStringLiteral("busy"); });
+        connect(&d, &Dataset::idle, &d, [&said] { said << QStringLiteral("idle"); });
+    };
+    follow(*m_ds);
+    m_ds->open();
+    QCOMPARE(said, QStringList({"busy", "idle"}));
+    said.clear();
+    QCOMPARE(m_ds->applyUpdates(-1), 0); // nothing to write
+    QVERIFY(said.isEmpty());
+    m_ds->edit();
+    m_ds->setFieldValue(QStringLiteral("nazwa"), QStringLiteral("Łucja"));
+    QCOMPARE(m_ds->applyUpdates(-1), 0);
+    QCOMPARE(said, QStringList({"busy", "idle"}));
+    said.clear();
+    m_ds->reopen();
+    QCOMPARE(said, QStringList({"busy", "idle"}));
+
+    Dataset missing(QStringLiteral("adnic"), m_conn.get(), QStringLiteral("nie_ma"));
+    follow(missing);
+    said.clear();
+    QVERIFY_THROWS_EXCEPTION(DataError, missing.open());
+    QCOMPARE(said, QStringList({"busy", "idle"}));
+}
+
 void TestDataset::datesRoundTripAsIsoText()
 {
     m_ds->open();
@@ -601,5 +672,5 @@ void TestDataset::dataModuleOpensEveryDatasetOnFreshFiles()
     QCOMPARE(fdb.adurlopy.applyUpdates(-1), 0);
 }
 
-QTEST_MAIN(TestDataset)
+QTEST_GUILESS_MAIN(TestDataset)
 #include "test_dataset.moc"

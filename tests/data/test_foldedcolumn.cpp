@@ -1,7 +1,10 @@
+#include "data/connection.h"
 #include "data/filterexpression.h"
 #include "data/foldedcolumn.h"
 #include "data/rowstore.h"
+#include "data/tableread.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -23,8 +26,11 @@ namespace {
 // Every value as a row of a one-column table read into a store.
 RowStore storeOf(const QVariantList &values)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(":memory:", &db);
+    QTemporaryDir dir;
+    Connection file;
+    file.params() << QStringLiteral("DriverID=sqlite") << QStringLiteral("Database=") + dir.filePath("t.db");
+    file.open();
+    sqlite3 *db = file.handle();
     sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr);
     sqlite3_stmt *ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?)", -1, &ins, nullptr);
@@ -43,14 +49,10 @@ RowStore storeOf(const QVariantList &values)
         sqlite3_reset(ins);
     }
     sqlite3_finalize(ins);
+    TableRead read(file, QStringLiteral("t"));
     RowStore store;
-    store.reset(1);
-    sqlite3_stmt *sel = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid, x FROM t ORDER BY rowid", -1, &sel, nullptr);
-    while (sqlite3_step(sel) == SQLITE_ROW)
-        store.appendFromStatement(sel, 0);
-    sqlite3_finalize(sel);
-    sqlite3_close(db);
+    store.reset(read.columns().count());
+    read.readAll(store);
     return store;
 }
 

@@ -251,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWriteFailures)
+QTEST_GUILESS_MAIN(TestWriteFailures)
 #include "test_writefailures.moc"

@@ -87,11 +87,13 @@ private slots:
     void gridShowsTitlesDatesAndBlanks();
     void gridDoubleClickAnywhereIsReported();
     void cellEditingWritesRowWhenCurrentRowMoves();
+    void cellEditingGridShowsARowTheFileRefused();
 
 private:
     DBDateEdit *shownDateEdit(int row);
     qint64 fileScalar(const QString &sql, const QVariantList &params = {});
     void clickCell(DBGrid *grid, int row, int column);
+    void showEditingGrid(DBGrid &grid);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Connection> m_conn;
@@ -129,6 +131,16 @@ qint64 TestBoundControls::fileScalar(const QString &sql, const QVariantList &par
     probe.params() << QStringLiteral("Database=") + m_dir->filePath("b.db");
     probe.open();
     return probe.scalar(sql, params).toLongLong();
+}
+
+// Shows an in-place editing grid and opens the dataset under it.
+void TestBoundControls::showEditingGrid(DBGrid &grid)
+{
+    grid.setCellEditing(true);
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    m_ds->open();
 }
 
 void TestBoundControls::clickCell(DBGrid *grid, int row, int column)
@@ -540,11 +552,9 @@ void TestBoundControls::gridDoubleClickAnywhereIsReported()
 void TestBoundControls::cellEditingWritesRowWhenCurrentRowMoves()
 {
     DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
-    grid.setCellEditing(true);
-    grid.resize(400, 300);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    m_ds->open();
+    showEditingGrid(grid);
+    if (QTest::currentTestFailed())
+        return;
     QAbstractItemModel *m = grid.model();
     QVERIFY(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
     QVERIFY(m->setData(m->index(0, 0), QStringLiteral("Zmieniona")));
@@ -557,6 +567,30 @@ void TestBoundControls::cellEditingWritesRowWhenCurrentRowMoves()
     QCOMPARE(grid.currentIndex().row(), 2);
     QCOMPARE(m_ds->pendingCount(), 0);
     QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE PRACODAWCA='Zmieniona'")), 1);
+}
+
+// The dataset tells the refusal; the grid shows it in the standard box, the
+// change stays pending, and the row the user went to becomes current.
+void TestBoundControls::cellEditingGridShowsARowTheFileRefused()
+{
+    m_conn->exec(QStringLiteral("CREATE TRIGGER no_name BEFORE UPDATE ON zatrudnienie WHEN NEW.PRACODAWCA = '' "
+                                "BEGIN SELECT RAISE(ABORT, 'pracodawca bez nazwy'); END"));
+    DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
+    showEditingGrid(grid);
+    if (QTest::currentTestFailed())
+        return;
+    QAbstractItemModel *m = grid.model();
+    QVERIFY(m->setData(m->index(0, 0), QString()));
+
+    QString message;
+    testutil::acceptNextMessageBox(&message);
+    clickCell(&grid, 2, 0);
+    QTRY_VERIFY(!message.isEmpty());
+    QVERIFY2(message.startsWith(QStringLiteral("Rekord nie został zapisany.\n\nPrzyczyna: ")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("pracodawca bez nazwy")), qPrintable(message));
+    QCOMPARE(m_ds->pendingCount(), 1);
+    QCOMPARE(m_ds->recNo(), 2);
+    QCOMPARE(fileScalar(QStringLiteral("SELECT count(*) FROM zatrudnienie WHERE PRACODAWCA='Firma A'")), 1);
 }
 
 QTEST_MAIN(TestBoundControls)
