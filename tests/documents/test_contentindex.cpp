@@ -5,9 +5,12 @@
 #include "tests/common/samplefiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 using contentsearch::Hit;
 using contentsearch::Result;
@@ -186,6 +189,13 @@ private slots:
         QTest::newRow("other Polish letters") << "żołw" << QStringList{"zolwie.odt"};
         QTest::newRow("two words") << "umowa najmu" << QStringList{"najem.pdf"};
         QTest::newRow("start of a word") << "najm" << QStringList{"najem.pdf"};
+        QTest::newRow("inside a word") << "mowa" << QStringList{"najem.pdf"};
+        QTest::newRow("inside a word, without Polish letters") << "OLW" << QStringList{"zolwie.odt", "zolw.docx"};
+        QTest::newRow("inside a word, with Polish letters") << "ółw" << QStringList{"zolw.docx"};
+        QTest::newRow("two letters") << "ie" << QStringList{"kasa.txt", "zolwie.odt", "zolw.docx"};
+        QTest::newRow("two letters inside a word") << "ja" << QStringList{"kasa.txt"};
+        QTest::newRow("two Polish letters") << "Żo" << QStringList{"zolwie.odt"};
+        QTest::newRow("one letter") << "ź" << QStringList{"kasa.txt"};
         QTest::newRow("words in another order") << "najmu umowa" << QStringList{};
         QTest::newRow("cp1250 text") << "gesla" << QStringList{"kasa.txt"};
         QTest::newRow("name of an old doc") << "regulamin" << QStringList{"regulamin.doc"};
@@ -212,19 +222,87 @@ private slots:
         QCOMPARE(names(search(phrase)), found);
     }
 
+    // The line around the phrase, the phrase marked as it stands in the text.
+    void hitShowsItsLineWithThePhraseMarked_data()
+    {
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("marked");
+        const QString line = "W załączeniu przesyłam Zaświadczenie o niekaralności.";
+        QTest::newRow("words") << "zaswiadczenie o" << line << "Zaświadczenie o";
+        QTest::newRow("inside a word") << "ŚWIADCZ" << line << "świadcz";
+        QTest::newRow("blanks typed twice") << "przesylam   zaswiadczenie" << line << "przesyłam Zaświadczenie";
+        QTest::newRow("across a line break") << "niekaralnosci. stopka"
+                                             << "…ączeniu przesyłam Zaświadczenie o niekaralności. Stopka"
+                                             << "niekaralności. Stopka";
+    }
+
     void hitShowsItsLineWithThePhraseMarked()
     {
+        QFETCH(QString, phrase);
+        QFETCH(QString, context);
+        QFETCH(QString, marked);
         QVERIFY(samplefiles::writeBytes(downloads("pisma/list.txt"),
                                         QString("Nagłówek\nW załączeniu przesyłam Zaświadczenie o niekaralności.\nStopka")
                                             .toUtf8()));
         startIndex();
-        const Result result = search("zaswiadczenie o");
+        const Result result = search(phrase);
         QCOMPARE(result.hits.size(), 1);
         const Hit &hit = result.hits.first();
         QCOMPARE(hit.path, QString("pisma/list.txt"));
         QVERIFY(hit.inText);
-        QCOMPARE(hit.context, QString("W załączeniu przesyłam Zaświadczenie o niekaralności."));
-        QCOMPARE(hit.context.mid(hit.markStart, hit.markLength), QString("Zaświadczenie o"));
+        QCOMPARE(hit.context, context);
+        QCOMPARE(hit.context.mid(hit.markStart, hit.markLength), marked);
+    }
+
+    // Every file found is counted, the first hundred listed: those found in the text first, newest first.
+    void manyFilesFoundAreCountedAndTheFirstListed()
+    {
+        const QDateTime base = QDateTime::currentDateTime().addDays(-1);
+        for (int i = 0; i < 103; ++i) {
+            const QString file = downloads(QString("faktury/%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+            QVERIFY(samplefiles::writeBytes(file, QString("Faktura VAT nr %1").arg(i).toUtf8()));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(base.addSecs(i), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(samplefiles::writeBytes(downloads("faktura-stara.doc"), "\xd0\xcf\x11\xe0"));
+        startIndex();
+        const Result result = search("vat");
+        QCOMPARE(result.total, 103);
+        QCOMPARE(result.hits.size(), 100);
+        QCOMPARE(names(result).first(), QString("102.txt"));
+        QCOMPARE(names(result).last(), QString("003.txt"));
+        const Result withName = search("faktur");
+        QCOMPARE(withName.total, 104);
+        QCOMPARE(withName.hits.size(), 100);
+        QVERIFY(!names(withName).contains("faktura-stara.doc"));
+        QCOMPARE(search("faktura-stara").total, 1);
+    }
+
+    // An index made by an earlier version, its files recorded as read, is made anew in the current layout.
+    void indexOfAnEarlierLayoutIsMadeAnew()
+    {
+        QVERIFY(samplefiles::writeBytes(downloads("umowa.txt"), "Umowa dostawy"));
+        const QFileInfo info(downloads("umowa.txt"));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(indexPath()).constData(), &db), SQLITE_OK);
+        const QByteArray earlier =
+            "CREATE TABLE pliki(id INTEGER PRIMARY KEY, sciezka TEXT NOT NULL UNIQUE, rozmiar INTEGER NOT NULL, "
+            "zmiana INTEGER NOT NULL, stan INTEGER NOT NULL);"
+            "CREATE TABLE teksty(id INTEGER PRIMARY KEY, tresc TEXT NOT NULL);"
+            "CREATE VIRTUAL TABLE szukane USING fts5(tekst, tokenize='unicode61 remove_diacritics 0');"
+            "INSERT INTO pliki VALUES(1, 'umowa.txt', " + QByteArray::number(info.size()) + ", "
+            + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ", " + QByteArray::number(int(FileState::Indexed))
+            + ");"
+            "INSERT INTO teksty VALUES(1, 'Umowa dostawy');"
+            "INSERT INTO szukane(rowid, tekst) VALUES(1, 'umowa dostawy');"
+            "PRAGMA user_version=1;";
+        const int rc = sqlite3_exec(db, earlier.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+        startIndex();
+        QCOMPARE(names(search("ostaw")), QStringList{"umowa.txt"});
     }
 
     void changedFileIsReadAgain()

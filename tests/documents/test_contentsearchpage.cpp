@@ -183,6 +183,26 @@ private slots:
         QTRY_COMPARE(foundNames(results), found);
     }
 
+    // A list cut at a hundred files says so, with how many were found.
+    void summarySaysWhenTheListIsCut()
+    {
+        for (int i = 0; i < 104; ++i)
+            QVERIFY(samplefiles::writeBytes(downloads(QString("faktury/f%1.txt").arg(i)),
+                                            QString("Faktura VAT nr %1").arg(i).toUtf8()));
+        buildPage();
+        if (QTest::currentTestFailed())
+            return;
+        QLabel *summary = page->findChild<QLabel *>("SearchSummary");
+        QVERIFY(summary);
+        field->setText("faktura vat");
+        QTRY_COMPARE(results->topLevelItemCount(), 100);
+        QVERIFY2(summary->text().startsWith("Pokazano 100 pierwszych z 104 znalezionych plików. Dłuższa fraza zawęzi wyniki."),
+                 qPrintable(summary->text()));
+        field->setText("faktura vat nr 10");
+        QTRY_COMPARE(foundNames(results).size(), 5);
+        QVERIFY2(summary->text().startsWith("Znaleziono: 5 plików."), qPrintable(summary->text()));
+    }
+
     void enterAndDoubleClickOpenTheFile()
     {
         buildPage();
