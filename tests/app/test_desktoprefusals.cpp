@@ -91,6 +91,38 @@ private Q_SLOTS:
         QCOMPARE(over, forms->gl);
     }
 
+    // The check ends the program whatever the desktop answers; a refusal is told first.
+    void updaterThatCannotStartIsToldAndTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("AdvGlowButton45") << "AdvGlowButton45";
+        QTest::newRow("AdvGlowButton49") << "AdvGlowButton49";
+    }
+    void updaterThatCannotStartIsToldAndTheProgramEnds()
+    {
+        QFETCH(QString, name);
+        auto forms = start();
+        auto *button = forms->gl->findChild<QToolButton *>(name);
+        QVERIFY(button);
+        m_desktop.failWith(QStringLiteral("nie znaleziono programu"));
+
+        QString shown;
+        QWidget *over = nullptr;
+        // The wizard first, closed as the user may close it; then the box.
+        testutil::onNextModal([&](QWidget *wizard) {
+            acceptNextBox(&shown, &over);
+            wizard->close();
+        });
+        button->click();
+
+        QCOMPARE(m_desktop.targets(QStringLiteral("program")), QStringList{QStringLiteral("Didozuroruri.exe")});
+        QCOMPARE(shown, QStringLiteral("Nie można uruchomić programu %1: nie znaleziono programu. "
+                                       "Program zostanie teraz zamknięty.")
+                            .arg(QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("Didozuroruri.exe")))));
+        QCOMPARE(over, forms->gl);
+        QVERIFY(!forms->gl->isVisible());
+    }
+
     void myDocumentsWithoutItsFolderStaysWhereItWas()
     {
         QFile blocker(m_dir->filePath(QStringLiteral("Pobrane")));
