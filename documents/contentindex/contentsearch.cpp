@@ -8,7 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -58,18 +58,15 @@ QString trigramQuery(const QString &folded)
 QSet<qint64> textsHolding(sqlite3 *db, const QString &folded, const QByteArray &wanted, bool plain)
 {
     QSet<qint64> found;
-    const std::boyer_moore_horspool_searcher searcher(wanted.cbegin(), wanted.cend());
     const auto holds = [&](sqlite3_stmt *statement, int column) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        if (!text)
-            return false;
-        const char *end = text + sqlite3_column_bytes(statement, column);
-        return std::search(text, end, searcher) != end;
+        const void *text = sqlite3_column_text(statement, column);
+        return text && memmem(text, size_t(sqlite3_column_bytes(statement, column)), wanted.constData(),
+                              size_t(wanted.size()));
     };
     const QString query = trigramQuery(folded);
     if (query.isEmpty()) {
         // One or two letters: every text is read.
-        Statement all(db, plain ? "SELECT id, bezogonkow FROM teksty" : "SELECT id, malymi FROM teksty");
+        Statement all(db, plain ? "SELECT id, tekst FROM bezogonkow" : "SELECT id, tekst FROM malymi");
         if (!all)
             throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
         while (IndexDatabase::step(db, all.get()))
@@ -78,8 +75,7 @@ QSet<qint64> textsHolding(sqlite3 *db, const QString &folded, const QByteArray &
         return found;
     }
     Statement candidates(db, "SELECT rowid FROM szukane WHERE szukane MATCH ?");
-    Statement textOf(db, plain ? "SELECT bezogonkow FROM teksty WHERE id = ?"
-                               : "SELECT malymi FROM teksty WHERE id = ?");
+    Statement textOf(db, plain ? "SELECT tekst FROM bezogonkow WHERE id = ?" : "SELECT tekst FROM malymi WHERE id = ?");
     if (!candidates || !textOf)
         throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
     const QByteArray utf8 = query.toUtf8();
@@ -94,23 +90,42 @@ QSet<qint64> textsHolding(sqlite3 *db, const QString &folded, const QByteArray &
     return found;
 }
 
+// Characters of the line shown around the phrase.
+constexpr int contextWidth = 90;
+
 // Marks the phrase in the line of the hit's text where it first stands;
 // `textOf` gives the text and the form `wanted` was found in.
-void placeContext(sqlite3 *db, sqlite3_stmt *textOf, qint64 id, const QString &wanted, Hit &hit)
+void placeContext(sqlite3 *db, sqlite3_stmt *textOf, qint64 id, const QByteArray &wanted, Hit &hit)
 {
     sqlite3_reset(textOf);
     sqlite3_bind_int64(textOf, 1, id);
     if (!IndexDatabase::step(db, textOf))
         return;
-    const QString text = columnText(textOf, 0);
-    const qsizetype at = columnText(textOf, 1).indexOf(wanted);
-    if (at < 0)
+    const auto *form = reinterpret_cast<const char *>(sqlite3_column_text(textOf, 1));
+    const auto *found = form ? static_cast<const char *>(memmem(form, size_t(sqlite3_column_bytes(textOf, 1)),
+                                                               wanted.constData(), size_t(wanted.size())))
+                             : nullptr;
+    if (!found)
         return;
-    const auto [start, length] = searchtext::placeIn(text, at, wanted.size());
-    if (start < 0)
+    // Only the beginnings are read as characters: a long text's first hit is
+    // mostly near its start. The form is never longer than the text before
+    // a place, so the text's beginning holds the place unless its white
+    // space or accents ran long; then the whole text is read.
+    const qsizetype at = QString::fromUtf8(form, found - form).size();
+    const qsizetype wantedLength = QString::fromUtf8(wanted).size();
+    const auto *original = reinterpret_cast<const char *>(sqlite3_column_text(textOf, 0));
+    const qsizetype bytes = sqlite3_column_bytes(textOf, 0);
+    for (qsizetype take = std::min(bytes, qsizetype(found - form) + 4096);; take = bytes) {
+        const QString text = QString::fromUtf8(original, take);
+        const auto [start, length] = searchtext::placeIn(text, at, wantedLength);
+        if (take < bytes && (start < 0 || start + length + contextWidth >= text.size()))
+            continue;
+        if (start < 0)
+            return;
+        hit.context = contextLine(text, start, length, contextWidth, hit.markStart);
+        hit.markLength = int(length);
         return;
-    hit.context = contextLine(text, start, length, 90, hit.markStart);
-    hit.markLength = int(length);
+    }
 }
 
 QString fileNameOf(const QString &path)
@@ -157,7 +172,8 @@ Result find(IndexDatabase &index, const QString &phrase, int limit)
     if (wanted.isEmpty())
         return result;
     sqlite3 *db = index.handle();
-    const QSet<qint64> inText = textsHolding(db, forms.folded, wanted.toUtf8(), plain);
+    const QByteArray wantedUtf8 = wanted.toUtf8();
+    const QSet<qint64> inText = textsHolding(db, forms.folded, wantedUtf8, plain);
 
     // Every file found is counted; the first `limit` of them are listed,
     // those found in the text before those found by name only.
@@ -192,12 +208,12 @@ Result find(IndexDatabase &index, const QString &phrase, int limit)
         if (text)
             listedIds.append(id);
     }
-    Statement textOf(db, plain ? "SELECT tresc, bezogonkow FROM teksty WHERE id = ?"
-                               : "SELECT tresc, malymi FROM teksty WHERE id = ?");
+    Statement textOf(db, plain ? "SELECT t.tresc, f.tekst FROM teksty t JOIN bezogonkow f ON f.id = t.id WHERE t.id = ?"
+                               : "SELECT t.tresc, f.tekst FROM teksty t JOIN malymi f ON f.id = t.id WHERE t.id = ?");
     if (!textOf)
         throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
     for (qsizetype i = 0; i < result.hits.size(); ++i)
-        placeContext(db, textOf.get(), listedIds[i], wanted, result.hits[i]);
+        placeContext(db, textOf.get(), listedIds[i], wantedUtf8, result.hits[i]);
     result.hits.append(byName.mid(0, std::max<qsizetype>(0, limit - result.hits.size())));
     return result;
 }

@@ -121,17 +121,22 @@ bool IndexDatabase::usable()
 
 void IndexDatabase::createSchema()
 {
+    exec("PRAGMA page_size=65536");
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     exec("BEGIN");
     exec("CREATE TABLE pliki(id INTEGER PRIMARY KEY, sciezka TEXT NOT NULL UNIQUE, rozmiar INTEGER NOT NULL, "
          "zmiana INTEGER NOT NULL, stan INTEGER NOT NULL)");
-    exec("CREATE TABLE teksty(id INTEGER PRIMARY KEY, tresc TEXT NOT NULL, malymi TEXT NOT NULL, "
-         "bezogonkow TEXT NOT NULL)");
+    // The text and its two search forms each in a table of its own: a search
+    // reads one form of many texts, and a long value is a chain of pages that
+    // a row's later columns could only be reached through.
+    exec("CREATE TABLE teksty(id INTEGER PRIMARY KEY, tresc TEXT NOT NULL)");
+    exec("CREATE TABLE malymi(id INTEGER PRIMARY KEY, tekst TEXT NOT NULL)");
+    exec("CREATE TABLE bezogonkow(id INTEGER PRIMARY KEY, tekst TEXT NOT NULL)");
     // The forms are lower case already, so the tokenizer need not fold again.
     // Trigrams without their positions keep the index a tenth of the text's
     // size; a search reads the texts it narrows down to anyway.
-    exec("CREATE VIRTUAL TABLE szukane USING fts5(bezogonkow, content='teksty', content_rowid='id', "
+    exec("CREATE VIRTUAL TABLE szukane USING fts5(tekst, content='bezogonkow', content_rowid='id', "
          "tokenize='trigram case_sensitive 1', detail=none)");
     exec(QByteArray("PRAGMA user_version=" + QByteArray::number(schemaVersion)).constData());
     exec("COMMIT");
@@ -189,23 +194,25 @@ void IndexDatabase::store(const QString &path, qint64 size, qint64 modified, Fil
         return;
     const qint64 id = sqlite3_last_insert_rowid(m_db);
     const searchtext::Forms forms = searchtext::of(text);
-    Statement texts(m_db, "INSERT INTO teksty(id, tresc, malymi, bezogonkow) VALUES(?, ?, ?, ?)");
-    sqlite3_bind_int64(texts.get(), 1, id);
-    bindText(texts.get(), 2, text);
-    bindText(texts.get(), 3, forms.lower);
-    bindText(texts.get(), 4, forms.folded);
-    step(m_db, texts.get());
-    Statement searchable(m_db, "INSERT INTO szukane(rowid, bezogonkow) VALUES(?, ?)");
-    sqlite3_bind_int64(searchable.get(), 1, id);
-    bindText(searchable.get(), 2, forms.folded);
-    step(m_db, searchable.get());
+    const std::pair<const char *, const QString &> rows[] = {
+        {"INSERT INTO teksty(id, tresc) VALUES(?, ?)", text},
+        {"INSERT INTO malymi(id, tekst) VALUES(?, ?)", forms.lower},
+        {"INSERT INTO bezogonkow(id, tekst) VALUES(?, ?)", forms.folded},
+        {"INSERT INTO szukane(rowid, tekst) VALUES(?, ?)", forms.folded}};
+    for (const auto &[sql, value] : rows) {
+        Statement insert(m_db, sql);
+        sqlite3_bind_int64(insert.get(), 1, id);
+        bindText(insert.get(), 2, value);
+        step(m_db, insert.get());
+    }
 }
 
 void IndexDatabase::remove(qint64 id)
 {
     // The index forgets a text by being given it once more, so it goes before the text.
-    for (const char *sql : {"INSERT INTO szukane(szukane, rowid, bezogonkow) "
-                            "SELECT 'delete', id, bezogonkow FROM teksty WHERE id = ?",
+    for (const char *sql : {"INSERT INTO szukane(szukane, rowid, tekst) SELECT 'delete', id, tekst FROM bezogonkow "
+                            "WHERE id = ?",
+                            "DELETE FROM bezogonkow WHERE id = ?", "DELETE FROM malymi WHERE id = ?",
                             "DELETE FROM teksty WHERE id = ?", "DELETE FROM pliki WHERE id = ?"}) {
         Statement statement(m_db, sql);
         sqlite3_bind_int64(statement.get(), 1, id);

@@ -225,26 +225,29 @@ private slots:
     // The line around the phrase, the phrase marked as it stands in the text.
     void hitShowsItsLineWithThePhraseMarked_data()
     {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("phrase");
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("marked");
         const QString line = "W załączeniu przesyłam Zaświadczenie o niekaralności.";
-        QTest::newRow("words") << "zaswiadczenie o" << line << "Zaświadczenie o";
-        QTest::newRow("inside a word") << "ŚWIADCZ" << line << "świadcz";
-        QTest::newRow("blanks typed twice") << "przesylam   zaswiadczenie" << line << "przesyłam Zaświadczenie";
-        QTest::newRow("across a line break") << "niekaralnosci. stopka"
+        const QString letter = "Nagłówek\n" + line + "\nStopka";
+        QTest::newRow("words") << letter << "zaswiadczenie o" << line << "Zaświadczenie o";
+        QTest::newRow("inside a word") << letter << "ŚWIADCZ" << line << "świadcz";
+        QTest::newRow("blanks typed twice") << letter << "przesylam   zaswiadczenie" << line << "przesyłam Zaświadczenie";
+        QTest::newRow("across a line break") << letter << "niekaralnosci. stopka"
                                              << "…ączeniu przesyłam Zaświadczenie o niekaralności. Stopka"
                                              << "niekaralności. Stopka";
+        QTest::newRow("after a long run of blanks") << "Strona 1" + QString(6000, ' ') + "\f\nUmowa najmu lokalu"
+                                                    << "najmu" << "Umowa najmu lokalu" << "najmu";
     }
 
     void hitShowsItsLineWithThePhraseMarked()
     {
+        QFETCH(QString, text);
         QFETCH(QString, phrase);
         QFETCH(QString, context);
         QFETCH(QString, marked);
-        QVERIFY(samplefiles::writeBytes(downloads("pisma/list.txt"),
-                                        QString("Nagłówek\nW załączeniu przesyłam Zaświadczenie o niekaralności.\nStopka")
-                                            .toUtf8()));
+        QVERIFY(samplefiles::writeBytes(downloads("pisma/list.txt"), text.toUtf8()));
         startIndex();
         const Result result = search(phrase);
         QCOMPARE(result.hits.size(), 1);
