@@ -62,6 +62,25 @@ class TestContentIndex : public QObject
         QVERIFY(updated.wait(20000));
     }
 
+    // How many texts the index file's trigram index holds `trigram` for, read
+    // straight from the file: a text replaced or deleted must leave it too.
+    int textsIndexedWith(const QString &trigram) const
+    {
+        sqlite3 *db = nullptr;
+        int count = -1;
+        if (sqlite3_open_v2(QFile::encodeName(indexPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt *query = nullptr;
+            const QByteArray match = '"' + trigram.toUtf8() + '"';
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM szukane WHERE szukane MATCH ?", -1, &query, nullptr) == SQLITE_OK
+                && sqlite3_bind_text(query, 1, match.constData(), int(match.size()), SQLITE_TRANSIENT) == SQLITE_OK
+                && sqlite3_step(query) == SQLITE_ROW)
+                count = sqlite3_column_int(query, 0);
+            sqlite3_finalize(query);
+        }
+        sqlite3_close(db);
+        return count;
+    }
+
     Result search(const QString &phrase)
     {
         QSignalSpy found(index.get(), &ContentIndex::found);
@@ -321,6 +340,8 @@ private slots:
         refresh();
         QCOMPARE(names(search("zlecenia")), QStringList{});
         QCOMPARE(names(search("nieokreslony")), QStringList{"umowa.docx"});
+        QCOMPARE(textsIndexedWith("zle"), 0);
+        QCOMPARE(textsIndexedWith("eok"), 1);
     }
 
     void deletedFileIsForgotten()
@@ -332,6 +353,7 @@ private slots:
         refresh();
         QCOMPARE(names(search("zwrot")), QStringList{});
         QCOMPARE(names(search("wniosek")), QStringList{});
+        QCOMPARE(textsIndexedWith("zwr"), 0);
     }
 
     // Files found by name whose text could not be read say why, and are counted.
