@@ -9,10 +9,11 @@
 class QWidget;
 
 // Starts the web engine ahead of the first web link, once the user turns to
-// a ribbon page that holds web links: when such a page is opened, or, for one
-// that has been open since start-up, when the pointer or the keyboard focus
-// first reaches it. Nothing happens during start-up, so that a run that never
-// goes near those pages pays nothing for the engine.
+// a ribbon page that holds web links: when such a page is opened (its tab, or
+// the ribbon unfolded on it), or, for one open since start-up, when the
+// pointer moves over it or the keyboard focus reaches it. Nothing happens
+// during start-up, so that a run that never goes near those pages pays
+// nothing for the engine.
 class WebPrestart : public QObject
 {
     Q_OBJECT
@@ -28,7 +29,8 @@ protected:
 
 private:
     void trigger();
-    bool watches(const QWidget *widget) const;
+    // Whether object is one of the pages (itself) or a widget on one.
+    bool onPage(const QObject *object, bool itself) const;
 
     QList<QPointer<QWidget>> m_pages;
     std::function<void()> m_start;
