@@ -4,7 +4,7 @@
 // over 50 and 100 ms then), the longest stall from the click until the page
 // has loaded (goal <= 100 ms) with the GUI thread's CPU time in it, the time
 // until content page 5 is painted and until the page is loaded; once with the
-// click 1.5 s after the page opened, once 150 ms after (the engine still
+// click 1.5 s after the page opened, once 50 ms after (the engine still
 // starting); and the peak memory (VmHWM) of a run that only opens the pages
 // without web links. Each sample is a fresh process on an empty directory.
 //
@@ -43,7 +43,7 @@ namespace {
 
 constexpr int kSettleMs = 700;     // start-up done before the page is opened
 constexpr int kReadyDelayMs = 1500; // a user's way from the tab to the button
-constexpr int kQuickDelayMs = 150;  // a user who clicks at once
+constexpr int kQuickDelayMs = 50;   // a click while the engine is still starting
 constexpr int kDodatki = 4;         // ribbon page with web links
 const int kPagesWithoutLinks[] = {1, 2, 3, 5, 8};
 
@@ -275,8 +275,10 @@ Sample runChild(const QString &exe, const QProcessEnvironment &env, const char *
     return s;
 }
 
+// ratio: whether this build's figure divided by the anchor's means anything
+// (not where the anchor does nothing at that moment).
 void printFigure(const char *label, const char *unit, const std::vector<Sample> &own,
-                 const std::vector<Sample> &anchor, const QByteArray &key)
+                 const std::vector<Sample> &anchor, const QByteArray &key, bool ratio = true)
 {
     std::vector<double> values, base, ratios;
     for (size_t i = 0; i < own.size(); ++i) {
@@ -285,7 +287,7 @@ void printFigure(const char *label, const char *unit, const std::vector<Sample> 
         values.push_back(own[i].at(key));
         if (i < anchor.size() && !anchor[i].empty()) {
             base.push_back(anchor[i].at(key));
-            if (anchor[i].at(key) > 0)
+            if (ratio && anchor[i].at(key) > 0)
                 ratios.push_back(own[i].at(key) / anchor[i].at(key));
         }
     }
@@ -348,12 +350,12 @@ int main(int argc, char **argv)
         const auto &b = base[scenario];
         std::printf("page \"Dodatki\" opened, \"Tłumacz\" clicked %d ms later:\n",
                     QByteArray(scenario) == "quick" ? kQuickDelayMs : kReadyDelayMs);
-        printFigure("longest stall while the page opens", "ms", o, b, "open");
-        printFigure("  stalls over 50 ms then", "  ", o, b, "over50");
-        printFigure("  stalls over 100 ms then", "  ", o, b, "over100");
+        printFigure("longest stall while the page opens", "ms", o, b, "open", false);
+        printFigure("  stalls over 50 ms then", "  ", o, b, "over50", false);
+        printFigure("  stalls over 100 ms then", "  ", o, b, "over100", false);
         printFigure("longest stall after the click", "ms", o, b, "click");
         printFigure("  GUI thread's CPU in it", "ms", o, b, "cpu");
-        printFigure("view ready at the click (1 = yes)", "  ", o, b, "ready");
+        printFigure("view ready at the click (1 = yes)", "  ", o, b, "ready", false);
         printFigure("content page 5 painted after", "ms", o, b, "shown");
         printFigure("page loaded (or failed) after", "ms", o, b, "loaded");
         printFigure("peak resident memory (VmHWM)", "kB", o, b, "hwm");

@@ -141,8 +141,8 @@ void WebPage::openInBrowser()
 void WebPage::moduleReady(WebViewModule *module)
 {
     m_module = module;
-    // One step per turn of the event loop (the engine, the view, then its
-    // renderer or the address asked for meanwhile), so that input and
+    // One step per turn of the event loop (the engine, the view, its
+    // renderer, then the address asked for meanwhile), so that input and
     // painting get in between.
     QTimer::singleShot(0, this, [this] {
         {
@@ -152,12 +152,14 @@ void WebPage::moduleReady(WebViewModule *module)
         QTimer::singleShot(0, this, [this] {
             createView();
             QTimer::singleShot(0, this, [this] {
-                if (!m_pending.isEmpty()) {
-                    loadPending();
-                } else if (!m_loadStarted) {
+                if (!m_loadStarted) {
                     webphases::Step step("warm up");
                     m_module->warmUp(WebBrowser1);
                 }
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_pending.isEmpty())
+                        loadPending();
+                });
             });
         });
     });
