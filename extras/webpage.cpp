@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,18 @@ QToolButton *barButton(const char *name, const QString &caption, QWidget *parent
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(true);
     return b;
+}
+
+// Runs each step in a turn of the event loop of its own, so that input and
+// painting get in between.
+void inTurns(QObject *context, std::vector<std::function<void()>> steps, size_t next = 0)
+{
+    if (next == steps.size())
+        return;
+    QTimer::singleShot(0, context, [context, steps = std::move(steps), next]() mutable {
+        steps[next]();
+        inTurns(context, std::move(steps), next + 1);
+    });
 }
 
 }
@@ -141,28 +154,22 @@ void WebPage::openInBrowser()
 void WebPage::moduleReady(WebViewModule *module)
 {
     m_module = module;
-    // One step per turn of the event loop (the engine, the view, its
-    // renderer, then the address asked for meanwhile), so that input and
-    // painting get in between.
-    QTimer::singleShot(0, this, [this] {
-        {
-            webphases::Step step("start engine");
-            m_module->startEngine();
-        }
-        QTimer::singleShot(0, this, [this] {
-            createView();
-            QTimer::singleShot(0, this, [this] {
-                if (!m_loadStarted) {
-                    webphases::Step step("warm up");
-                    m_module->warmUp(WebBrowser1);
-                }
-                QTimer::singleShot(0, this, [this] {
-                    if (!m_pending.isEmpty())
-                        loadPending();
-                });
-            });
-        });
-    });
+    // The engine, the view, its renderer, then the address asked for meanwhile.
+    inTurns(this, {[this] {
+                       webphases::Step step("start engine");
+                       m_module->startEngine();
+                   },
+                   [this] { createView(); },
+                   [this] {
+                       if (!m_loadStarted) {
+                           webphases::Step step("warm up");
+                           m_module->warmUp(WebBrowser1);
+                       }
+                   },
+                   [this] {
+                       if (!m_pending.isEmpty())
+                           loadPending();
+                   }});
 }
 
 void WebPage::createView()
