@@ -25,6 +25,7 @@
 #include "extras/tools.h"
 #include "extras/updatecheck.h"
 #include "extras/webpage.h"
+#include "extras/webprestart.h"
 #include "extras/weblinks.h"
 #include "platform/appdir.h"
 #include "platform/desktop.h"
@@ -207,6 +208,9 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
     connect(AdvToolBarPager1, &Ribbon::closeClicked, this, &Tgl::AdvToolBarPager1CloseButtonClick);
     connect(AdvToolBarPager1, &Ribbon::minimiseClicked, this, &QWidget::showMinimized);
     connect(AdvToolBarPager1, &Ribbon::maximiseClicked, this, &Tgl::toggleMaximised);
+    // Turning to a ribbon page with web links ("Dodatki", "Wyceny i Kosztorysy") starts the web engine.
+    new WebPrestart({AdvToolBarPager1->page(4), AdvToolBarPager1->page(6), AdvToolBarPager1->page(7)},
+                    [this] { webPage().prepare(); }, this);
     // No OS service brings a connection up here; the commands that need the
     // network report their own failures.
 }

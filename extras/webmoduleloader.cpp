@@ -1,5 +1,6 @@
 #include "extras/webmoduleloader.h"
 
+#include "extras/webphases.h"
 #include "extras/webviewmodule.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,11 @@ void WebModuleLoader::start()
     const QString path = m_path;
     QThread *gui = thread();
     m_thread = QThread::create([path, mapped, error, gui] {
-        provideSharedContext(gui);
+        {
+            webphases::Step step("shared context");
+            provideSharedContext(gui);
+        }
+        webphases::Step step("map module");
         QLibrary library(path);
         // Every symbol bound here, not lazily on the GUI thread at first call.
         library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
@@ -78,6 +83,7 @@ void WebModuleLoader::finish(bool mapped, const QString &error)
         return;
     }
     // Already mapped: this finds the library loaded and only creates the plugin object.
+    webphases::Step step("plugin object");
     QPluginLoader loader(m_path);
     auto *module = qobject_cast<WebViewModule *>(loader.instance());
     if (!module) {
