@@ -5,7 +5,7 @@
 #include "app/ribbon.h"
 #include "app/ribbontable.h"
 #include "app/theme.h"
-#include "app/windowgeometry.h"
+#include "app/windowframe.h"
 #include "buildsettings.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -81,7 +80,9 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
 
     connect(AdvToolBarPager1, &Ribbon::closeClicked, this, &Tgl::AdvToolBarPager1CloseButtonClick);
     connect(AdvToolBarPager1, &Ribbon::minimiseClicked, this, &QWidget::showMinimized);
+    m_frame = new WindowFrame(*this);
     connect(AdvToolBarPager1, &Ribbon::maximiseClicked, this, &Tgl::toggleMaximised);
+    connect(AdvToolBarPager1, &Ribbon::captionDragged, m_frame, &WindowFrame::startMove);
     // No OS service brings a connection up here; the commands that need the
     // network report their own failures.
 }
@@ -242,16 +243,7 @@ void Tgl::Button1Click()
 
 void Tgl::toggleMaximised()
 {
-    const QRect available = screen()->availableGeometry();
-    if (isMaximized()) {
-        showNormal();
-        setGeometry(windowgeometry::restored(available, minimumSizeHint().expandedTo(minimumSize())));
-    } else {
-        // Without a window manager a frameless window ignores the maximised
-        // state, so it is also given the whole screen explicitly.
-        setGeometry(available);
-        showMaximized();
-    }
+    m_frame->toggleMaximised();
 }
 
 void Tgl::AdvToolBarPager1CloseButtonClick()

@@ -17,6 +17,7 @@ class Ribbon;
 class Tfdb;
 class UpdateCheck;
 class WebCopy;
+class WindowFrame;
 
 // The main window: the ribbon, the content page stack and the commands of the
 // ribbon's buttons. The ribbon's layout is a table (ribbontable.h), the show
@@ -104,7 +105,7 @@ public Q_SLOTS:
     void Button1Click();
     // caption bar
     void AdvToolBarPager1CloseButtonClick();
-    // Maximise button and caption double-click: maximised <-> restored size.
+    // Maximise button and caption double-click: maximised <-> the restored place.
     void toggleMaximised();
 
 protected:
@@ -123,5 +124,6 @@ private:
     Dialogs *m_dialogs = nullptr;
     std::unique_ptr<ContentPages> m_pages;
     UpdateCheck *m_update = nullptr;
+    WindowFrame *m_frame = nullptr; // border, move, maximise, the remembered place
     bool m_shown = false;
 };
