@@ -94,14 +94,13 @@ void WindowFrame::stateChanged(Qt::WindowStates old)
 
 void WindowFrame::watchHandle()
 {
+    // A native window made again is another object; events of an old one
+    // that lives on are not looked at.
     QWindow *handle = m_window.windowHandle();
-    if (handle == m_handle)
-        return;
-    if (m_handle)
-        m_handle->removeEventFilter(this);
-    m_handle = handle;
-    if (m_handle)
-        m_handle->installEventFilter(this);
+    if (handle && handle != m_handle) {
+        handle->installEventFilter(this);
+        m_handle = handle;
+    }
 }
 
 bool WindowFrame::eventFilter(QObject *watched, QEvent *event)
