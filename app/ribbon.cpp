@@ -30,6 +30,7 @@ public:
         setFixedSize(45, 45);
         setText(QStringLiteral("XQ"));
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus); // nothing to do from the keyboard: no Tab stop
     }
 
 protected:

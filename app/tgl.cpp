@@ -57,6 +57,9 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
     // Hidden from the start, adding the sheets does not lay the tab row out
     // again for each one.
     PageControl1->tabBar()->hide();
+    // Its tab row is hidden, so it is no Tab stop: it would hand the focus to
+    // that hidden row, where Tab stops going round the window.
+    PageControl1->setFocusPolicy(Qt::NoFocus);
     ContentPages::addSheets(*PageControl1);
     pv->addWidget(PageControl1);
     v->addWidget(panel1, 1);
