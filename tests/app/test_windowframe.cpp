@@ -304,7 +304,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("foreign value") << QByteArray("[OknoGlowne]\npolozenie=ogromne okno\n");
         QTest::newRow("empty rectangle") << QByteArray("[OknoGlowne]\npolozenie=@Rect(10 10 0 0)\n");
-        QTest::newRow("damaged file") << QByteArray("\x00\xff[[[Okno\n=@Rect(\x01\n", 22);
+        static const char damaged[] = "\x00\xff[[[Okno\n=@Rect(\x01\n";
+        QTest::newRow("damaged file") << QByteArray(damaged, sizeof damaged - 1);
     }
 
     void unreadableSettingsIgnored()
