@@ -95,6 +95,22 @@ void globe(QPainter &p, const QRectF &r, const QColor &c)
     p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
 }
 
+// A rectangle, rounded by `radius`, outlined in `line` and filled with `fill`;
+// the outline stays the pen for what follows.
+void outlined(QPainter &p, const QColor &line, const QColor &fill, const QRectF &r, qreal radius, qreal width = 1.2)
+{
+    p.setPen(QPen(line, width));
+    p.setBrush(fill);
+    p.drawRoundedRect(r, radius, radius);
+}
+
+// The same in the current pen.
+void filled(QPainter &p, const QColor &fill, const QRectF &r, qreal radius = 0)
+{
+    p.setBrush(fill);
+    p.drawRoundedRect(r, radius, radius);
+}
+
 void labelText(QPainter &p, const QRectF &r, const QString &text, int px, const QColor &c)
 {
     QFont f(QStringLiteral("Tahoma"));
@@ -103,6 +119,13 @@ void labelText(QPainter &p, const QRectF &r, const QString &text, int px, const 
     p.setFont(f);
     p.setPen(c);
     p.drawText(r, Qt::AlignCenter, text);
+}
+
+// A sheet with a word written across it.
+void labelledSheet(QPainter &p, const QString &text, int px, const QColor &c)
+{
+    sheet(p, QRectF(8, 4, 30, 40));
+    labelText(p, QRectF(8, 8, 30, 32), text, px, c);
 }
 
 // Text of one height whatever its letters, narrowed where it would overrun
@@ -202,11 +225,8 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         break;
     }
     case Glyph::Translator:
-        p.setPen(QPen(QColor(40, 90, 160), 1.2));
-        p.setBrush(QColor(70, 130, 210));
-        p.drawRoundedRect(QRectF(4, 6, 26, 20), 4, 4);
-        p.setBrush(QColor(230, 120, 40));
-        p.drawRoundedRect(QRectF(18, 22, 26, 20), 4, 4);
+        outlined(p, QColor(40, 90, 160), QColor(70, 130, 210), QRectF(4, 6, 26, 20), 4);
+        filled(p, QColor(230, 120, 40), QRectF(18, 22, 26, 20), 4);
         labelText(p, QRectF(4, 6, 26, 20), QStringLiteral("A"), 14, Qt::white);
         labelText(p, QRectF(18, 22, 26, 20), QStringLiteral("Ż"), 14, Qt::white);
         break;
@@ -220,11 +240,8 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         p.drawPolygon(QPolygonF({QPointF(21, 21), QPointF(29, 21), QPointF(25, 32)}));
         break;
     case Glyph::LegalActs:
-        p.setPen(QPen(QColor(90, 40, 20), 1.2));
-        p.setBrush(QColor(150, 60, 30));
-        p.drawRoundedRect(QRectF(8, 6, 30, 36), 3, 3);
-        p.setBrush(QColor(245, 235, 210));
-        p.drawRect(QRectF(36, 8, 4, 32));
+        outlined(p, QColor(90, 40, 20), QColor(150, 60, 30), QRectF(8, 6, 30, 36), 3);
+        filled(p, QColor(245, 235, 210), QRectF(36, 8, 4, 32));
         labelText(p, QRectF(8, 6, 30, 36), QStringLiteral("§"), 22, QColor(240, 210, 120));
         break;
     case Glyph::News:
@@ -243,34 +260,25 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         pen(p, QPointF(24, 38));
         break;
     case Glyph::Calendar:
-        p.setPen(QPen(QColor(70, 70, 80), 1.2));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(6, 8, 36, 34), 3, 3);
-        p.setBrush(QColor(200, 40, 40));
-        p.drawRect(QRectF(6, 8, 36, 9));
+        outlined(p, QColor(70, 70, 80), Qt::white, QRectF(6, 8, 36, 34), 3);
+        filled(p, QColor(200, 40, 40), QRectF(6, 8, 36, 9));
         labelText(p, QRectF(6, 17, 36, 25), QStringLiteral("15"), 15, QColor(40, 40, 50));
         break;
     case Glyph::Calculator:
-        p.setPen(QPen(QColor(40, 40, 50), 1.2));
-        p.setBrush(QColor(70, 75, 90));
-        p.drawRoundedRect(QRectF(10, 4, 28, 40), 4, 4);
-        p.setBrush(QColor(180, 220, 170));
-        p.drawRect(QRectF(14, 8, 20, 9));
+        outlined(p, QColor(40, 40, 50), QColor(70, 75, 90), QRectF(10, 4, 28, 40), 4);
+        filled(p, QColor(180, 220, 170), QRectF(14, 8, 20, 9));
         p.setBrush(QColor(220, 220, 225));
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 p.drawRect(QRectF(14 + c * 7, 21 + r * 7, 5, 5));
         break;
     case Glyph::IdCard:
-        p.setPen(QPen(QColor(60, 80, 120), 1.2));
-        p.setBrush(QColor(220, 232, 250));
-        p.drawRoundedRect(QRectF(4, 10, 40, 28), 4, 4);
+        outlined(p, QColor(60, 80, 120), QColor(220, 232, 250), QRectF(4, 10, 40, 28), 4);
         person(p, QPointF(15, 25), 14, QColor(70, 110, 170));
         lines(p, QRectF(24, 14, 16, 18), 3);
         break;
     case Glyph::Estimates:
-        sheet(p, QRectF(8, 4, 30, 40));
-        labelText(p, QRectF(8, 8, 30, 32), QStringLiteral("zł"), 14, QColor(30, 120, 60));
+        labelledSheet(p, QStringLiteral("zł"), 14, QColor(30, 120, 60));
         break;
     case Glyph::Costs:
         sheet(p, QRectF(8, 4, 30, 40));
@@ -289,8 +297,7 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         break;
     }
     case Glyph::Codes:
-        sheet(p, QRectF(8, 4, 30, 40));
-        labelText(p, QRectF(8, 8, 30, 32), QStringLiteral("CPV"), 10, QColor(40, 70, 150));
+        labelledSheet(p, QStringLiteral("CPV"), 10, QColor(40, 70, 150));
         break;
     case Glyph::Auction:
         p.setPen(QPen(QColor(90, 60, 30), 1.2));
@@ -315,11 +322,8 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         }
         break;
     case Glyph::Poland:
-        p.setPen(QPen(QColor(120, 120, 120), 1));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4, 10, 40, 14));
-        p.setBrush(QColor(220, 20, 60));
-        p.drawRect(QRectF(4, 24, 40, 14));
+        outlined(p, QColor(120, 120, 120), Qt::white, QRectF(4, 10, 40, 14), 0, 1);
+        filled(p, QColor(220, 20, 60), QRectF(4, 24, 40, 14));
         break;
     }
 }

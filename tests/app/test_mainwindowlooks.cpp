@@ -383,7 +383,8 @@ private Q_SLOTS:
 
     void maximiseTogglesRestoredSize()
     {
-        auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
+        // Opened maximised, as the program opens it, with no place remembered.
+        auto forms = createForms(m_desktop, m_dir->path(), QStringLiteral("SELDAR 2015 - DEDORADIZ"));
         Tgl *gl = forms->gl;
         gl->showMaximized();
         QTRY_VERIFY(gl->isMaximized());
