@@ -21,6 +21,7 @@ ContractorsPage::ContractorsPage(Tfdb &fdb, Tdkontr &dkontr, QWidget *parent)
     columns[4].title = QStringLiteral("NIP");
     m_grid = new DBGrid(&fdb.DataKONTR, columns, this);
     m_grid->setObjectName(QStringLiteral("DBGrid3"));
+    m_grid->setSortable();
     m_grid->setAccessibleName(QStringLiteral("Kontrahenci"));
     connect(m_grid, &DBGrid::gridDoubleClicked, this, &ContractorsPage::DBGrid3DblClick);
 

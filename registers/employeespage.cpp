@@ -194,6 +194,7 @@ EmployeesPage::EmployeesPage(Tfdb &fdb, Tdprac &dprac, Tspozn &spozn, Tl44 &l44,
                               {QStringLiteral("URLOP"), QString()}},
                              this);
     m_employees->setObjectName(QStringLiteral("DBGrid1"));
+    m_employees->setSortable();
     m_employees->setAccessibleName(QStringLiteral("Pracownicy"));
     connect(m_employees, &DBGrid::gridClicked, this, &EmployeesPage::DBGrid1CellClick);
     connect(m_employees, &DBGrid::gridDoubleClicked, this, &EmployeesPage::DBGrid1DblClick);

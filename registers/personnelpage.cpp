@@ -27,6 +27,7 @@ PersonnelPage::PersonnelPage(Tfdb &fdb, Takta &akta, QWidget *parent)
                          {QStringLiteral("EMAIL"), QStringLiteral("EMAIL")}},
                         this);
     m_grid->setObjectName(QStringLiteral("DBGrid5"));
+    m_grid->setSortable();
     m_grid->setAccessibleName(QStringLiteral("Akta osobowe"));
     connect(m_grid, &DBGrid::gridDoubleClicked, this, &PersonnelPage::DBGrid5DblClick);
 

@@ -66,6 +66,7 @@ VehiclesPage::VehiclesPage(Tfdb &fdb, Tdauta &dauta, QWidget *parent)
                          {QStringLiteral("PRZEBIEG"), QStringLiteral("PRZEBIEG")}},
                         this);
     m_grid->setObjectName(QStringLiteral("DBGrid6"));
+    m_grid->setSortable();
     m_grid->setAccessibleName(QStringLiteral("Samochody"));
 
     auto makeButton = [this](const QString &caption, const char *name, void (VehiclesPage::*handler)()) {
