@@ -128,6 +128,17 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), int(catalogue.size()));
     }
 
+    void titlesLeaveTheFormsInTheirOrder()
+    {
+        DBGrid *grid = page->findChild<DBGrid *>(QStringLiteral("DBGrid4"));
+        QVERIFY(grid);
+        QVERIFY(!grid->isSortable());
+        QHeaderView *titles = grid->horizontalHeader();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(0) + 10, 5));
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            QCOMPARE(grid->model()->index(row, 0).data().toString(), catalogue[row].first);
+    }
+
     void familyFilter_data()
     {
         QTest::addColumn<QString>("family");
