@@ -8,11 +8,13 @@
 #include "tests/common/samplefiles.h"
 #include "tests/common/testutil.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -286,6 +288,45 @@ private slots:
         // Choosing a file with the pane hidden reads nothing for it.
         selectInList("notatka.txt");
         QCOMPARE(preview->showing(), QString("empty"));
+    }
+
+    // Where the user left the preview's splitter and the columns of the files
+    // found, the page built again (the next run) shows them so.
+    void splitterAndColumnsComeBack()
+    {
+        buildPage();
+        if (QTest::currentTestFailed())
+            return;
+        auto *splitter = page->findChild<QSplitter *>(QStringLiteral("PreviewSplitter"));
+        QVERIFY(splitter);
+        QVERIFY(preview->isVisible());
+        QSplitterHandle *handle = splitter->handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip - QPoint(150, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(150, 0));
+        const QList<int> sizes = splitter->sizes();
+        field->setText("umowa");
+        QTRY_VERIFY(results->isVisible());
+        QHeaderView *titles = results->header();
+        QWidget *viewport = titles->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), viewport->mapToGlobal(QPointF(1, 1)),
+                          Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &press);
+        titles->resizeSection(1, 77);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), viewport->mapToGlobal(QPointF(1, 1)),
+                            Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(viewport, &release);
+        QCoreApplication::processEvents();
+
+        buildPage();
+        if (QTest::currentTestFailed())
+            return;
+        splitter = page->findChild<QSplitter *>(QStringLiteral("PreviewSplitter"));
+        QCOMPARE(splitter->sizes(), sizes);
+        field->setText("umowa");
+        QTRY_VERIFY(results->isVisible());
+        QCOMPARE(results->header()->sectionSize(1), 77);
     }
 
     void unreadableSettingsFileIsIgnored()

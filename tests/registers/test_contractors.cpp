@@ -4,7 +4,9 @@
 #include "tests/common/testutil.h"
 #include "tests/registers/tempfdb.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QSettings>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,6 +39,7 @@ class TestContractors : public QObject
 private slots:
     void init()
     {
+        QFile::remove(QSettings().fileName()); // no list layout from an earlier case
         m_dir = std::make_unique<QTemporaryDir>();
         m_db = std::make_unique<TempFdb>(m_dir->path());
         m_dkontr = std::make_unique<Tdkontr>(m_db->fdb);
@@ -173,7 +176,50 @@ private slots:
         QCOMPARE(m_db->mainFile("select NAZWA from kontrahenci").toString(), QStringLiteral("Gamma"));
     }
 
+    // Sorted by name from Z to A, the commands still act on the row the user
+    // chose, and the sort is there again when the page is next built.
+    void sortedListActsOnTheChosenRowAndComesBack()
+    {
+        for (const char *name : {"Łuczniczka", "Alfa", "Żbik", "Lasek"})
+            storeContractor(QString::fromUtf8(name));
+        auto *grid = child<DBGrid>(m_page.get(), QStringLiteral("DBGrid3"));
+        QHeaderView *titles = grid->horizontalHeader();
+        const QPoint nameTitle(titles->sectionViewportPosition(0) + 10, titles->height() / 2);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, nameTitle);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, nameTitle);
+        QCOMPARE(shownNames(grid), (QStringList{"Żbik", "Łuczniczka", "Lasek", "Alfa"}));
+
+        // The second row shown is edited, then deleted.
+        const QPoint second = grid->visualRect(grid->model()->index(1, 0)).center();
+        testutil::onNextModal([](QWidget *dkontr) {
+            typeInto(dkontr, QStringLiteral("MIASTO"), QStringLiteral("Gdańsk"));
+            click(dkontr, "AdvGlowButton2");
+        });
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(m_db->mainFile("select NAZWA from kontrahenci where MIASTO=?", {QStringLiteral("Gdańsk")}).toString(),
+                 QStringLiteral("Łuczniczka"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 0)).center());
+        click(m_page.get(), "AdvGlowButton11");
+        QCOMPARE(m_db->mainFile("select count(*) from kontrahenci where NAZWA='Lasek'").toInt(), 0);
+        QCOMPARE(shownNames(grid), (QStringList{"Żbik", "Łuczniczka", "Alfa"}));
+
+        m_page = std::make_unique<ContractorsPage>(m_db->fdb, *m_dkontr);
+        m_page->show();
+        grid = child<DBGrid>(m_page.get(), QStringLiteral("DBGrid3"));
+        QCOMPARE(grid->horizontalHeader()->sortIndicatorSection(), 0);
+        QCOMPARE(grid->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(shownNames(grid), (QStringList{"Żbik", "Łuczniczka", "Alfa"}));
+    }
+
 private:
+    static QStringList shownNames(const DBGrid *grid)
+    {
+        QStringList names;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            names << grid->model()->index(row, 0).data().toString();
+        return names;
+    }
+
     void storeContractor(const QString &name)
     {
         Dataset &ds = m_db->fdb.adkontr;
