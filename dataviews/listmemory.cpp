@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMouseEvent>
 
 namespace {
 
@@ -57,7 +56,8 @@ ListMemory::ListMemory(QAbstractItemView *view, QHeaderView *header, HandWidths 
     : RememberedLayout(view, QStringLiteral("Listy")), m_view(view), m_header(header),
       m_external(std::move(handWidths))
 {
-    header->viewport()->installEventFilter(this);
+    // A width set while a button is down on the titles is the user's.
+    watchButton(header->viewport());
     connect(header, &QHeaderView::sectionMoved, this, &ListMemory::save);
     connect(header, &QHeaderView::sortIndicatorChanged, this, &ListMemory::save);
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
@@ -170,20 +170,8 @@ void ListMemory::putBackWidths()
     m_puttingBack = false;
 }
 
-bool ListMemory::eventFilter(QObject *watched, QEvent *event)
+void ListMemory::buttonReleased()
 {
-    // A width set while a button is down on the titles is the user's; the
-    // change ends when the button is let go.
-    if (watched == m_header->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            m_pressed = true;
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            // Once the titles have handled the release (a click sorts there).
-            QMetaObject::invokeMethod(this, [this] {
-                m_pressed = false;
-                save();
-            }, Qt::QueuedConnection);
-        }
-    }
-    return RememberedLayout::eventFilter(watched, event);
+    m_pressed = false;
+    save();
 }

@@ -33,7 +33,8 @@ protected:
     QString state() const override;
     bool restore(const QString &state) override;
     void afterRead() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void buttonPressed() override { m_pressed = true; }
+    void buttonReleased() override;
 
 private:
     QStringList titles() const;

@@ -11,19 +11,15 @@ bool isEmpty(const QVariant &v)
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
+// The kinds of number the database and the lists hold.
+bool isWhole(const QVariant &v)
+{
+    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+}
+
 bool isNumber(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return isWhole(v) || v.typeId() == QMetaType::Double;
 }
 
 bool isTime(const QVariant &v)
@@ -49,12 +45,8 @@ bool ListOrder::less(const QVariant &a, const QVariant &b) const
     const bool aEmpty = isEmpty(a), bEmpty = isEmpty(b);
     if (aEmpty || bEmpty)
         return aEmpty && !bEmpty;
-    if (isNumber(a) && isNumber(b)) {
-        if (a.typeId() != QMetaType::Double && a.typeId() != QMetaType::Float && b.typeId() != QMetaType::Double
-            && b.typeId() != QMetaType::Float)
-            return a.toLongLong() < b.toLongLong();
-        return a.toDouble() < b.toDouble();
-    }
+    if (isNumber(a) && isNumber(b))
+        return isWhole(a) && isWhole(b) ? a.toLongLong() < b.toLongLong() : a.toDouble() < b.toDouble();
     if (isTime(a) && isTime(b))
         return asDateTime(a) < asDateTime(b);
     return m_collator.compare(a.toString(), b.toString()) < 0;

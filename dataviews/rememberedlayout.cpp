@@ -22,11 +22,24 @@ QString RememberedLayout::keyFor(const QWidget *widget, const QString &group)
     return key + widget->objectName();
 }
 
+void RememberedLayout::watchButton(QObject *source)
+{
+    m_watched << source;
+    source->installEventFilter(this);
+}
+
 bool RememberedLayout::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
     // Before the widget's own show handling, which lays it out.
-    if (watched == m_widget && event->type() == QEvent::Show && !m_read)
+    if (watched == m_widget && type == QEvent::Show && !m_read)
         read();
+    if (m_watched.contains(watched)) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            buttonPressed();
+        else if (type == QEvent::MouseButtonRelease)
+            QMetaObject::invokeMethod(this, &RememberedLayout::buttonReleased, Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
 }
 

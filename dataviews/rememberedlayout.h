@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -35,12 +36,20 @@ protected:
     // Runs once, at the first showing, after the layout was read back.
     virtual void afterRead() {}
 
+    // Watches a mouse button going down on `source` and coming up: a drag
+    // there (a column's edge, a splitter's handle) ends when it is let go.
+    void watchButton(QObject *source);
+    virtual void buttonPressed() {}
+    // After `source` has handled the release, which may change the layout a last time.
+    virtual void buttonReleased() { save(); }
+
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void read();
 
     QWidget *m_widget;
+    QList<const QObject *> m_watched;
     QString m_group;
     bool m_read = false;
     QString m_saved;

@@ -1,6 +1,5 @@
 #include "dataviews/splittermemory.h"
 
-#include <QEvent>
 #include <QSplitter>
 
 namespace {
@@ -45,15 +44,7 @@ bool SplitterMemory::restore(const QString &text)
 
 void SplitterMemory::afterRead()
 {
-    // Dragging moves the splitter many times; the drag ends when the handle is let go.
+    // Dragging moves the splitter many times; stored once the handle is let go.
     for (int i = 1; i < m_splitter->count(); ++i)
-        m_splitter->handle(i)->installEventFilter(this);
-}
-
-bool SplitterMemory::eventFilter(QObject *watched, QEvent *event)
-{
-    // After the handle has handled the release, which may move the splitter a last time.
-    if (event->type() == QEvent::MouseButtonRelease && watched != m_splitter)
-        QMetaObject::invokeMethod(this, [this] { save(); }, Qt::QueuedConnection);
-    return RememberedLayout::eventFilter(watched, event);
+        watchButton(m_splitter->handle(i));
 }

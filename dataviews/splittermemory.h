@@ -16,7 +16,6 @@ protected:
     QString state() const override;
     bool restore(const QString &state) override;
     void afterRead() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QSplitter *m_splitter;

@@ -9,6 +9,7 @@
 #include "dataviews/datasetmodel.h"
 #include "dataviews/dbgrid.h"
 #include "dataviews/printlayout.h"
+#include "tests/common/listtesting.h"
 #include "tests/common/testutil.h"
 
 #include <QAction>
@@ -178,8 +179,8 @@ private slots:
         titles->moveSection(1, 0);
         titles->resizeSection(1, 300);
         // Sorted by town, from the end of the alphabet.
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(1) + 20, 5));
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(1) + 20, 5));
+        listtesting::clickTitle(titles, 1);
+        listtesting::clickTitle(titles, 1);
         QCOMPARE(titles->sortIndicatorOrder(), Qt::DescendingOrder);
 
         const auto printer = pdfPrinter(path("kontrahenci.pdf"));

@@ -1,35 +1,19 @@
 // A grid sorted by a click on a column title: the view's order, the dataset's
 // own order and current row, and the row the commands act on.
-#include "data/connection.h"
-#include "data/dataset.h"
-#include "data/datasource.h"
 #include "dataviews/dbgrid.h"
-#include "dataviews/sortedrowsproxy.h"
+#include "tests/common/listtesting.h"
 
 #include <QHeaderView>
-#include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-QStringList column(const QAbstractItemModel *model, int c)
-{
-    QStringList out;
-    for (int row = 0; row < model->rowCount(); ++row)
-        out << model->index(row, c).data().toString();
-    return out;
-}
-
-}
+using listtesting::columnTexts;
 
 class TestGridSorting : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Connection> m_conn;
-    std::unique_ptr<Dataset> m_ds;
-    std::unique_ptr<DataSource> m_source;
+    std::unique_ptr<listtesting::Table> m_table;
+    Dataset *m_ds = nullptr;
     std::unique_ptr<DBGrid> m_grid;
 
     QStringList datasetOrder() const
@@ -41,32 +25,21 @@ class TestGridSorting : public QObject
         return out;
     }
 
-    void clickTitle(int column)
-    {
-        QHeaderView *titles = m_grid->horizontalHeader();
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
-                          QPoint(titles->sectionViewportPosition(column) + 10, titles->height() / 2));
-    }
+    void clickTitle(int column) { listtesting::clickTitle(m_grid->horizontalHeader(), column); }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_conn = std::make_unique<Connection>();
-        m_conn->params() << QStringLiteral("DriverID=sqlite") << QStringLiteral("Database=") + m_dir->filePath("p.db");
-        m_conn->open();
-        m_conn->exec(QStringLiteral(
+        m_table = std::make_unique<listtesting::Table>(QStringLiteral(
             "CREATE TABLE pracownicy (id INTEGER, NAZWISKOIMIE TEXT, URLOP INTEGER, DATAZAT DATE, NRREJ TEXT);"
             "INSERT INTO pracownicy VALUES (1, 'Łukasz Nowak', 26, '2015-03-01', 'WX 10');"
             "INSERT INTO pracownicy VALUES (2, 'Zenon Ćwik', 4, '2009-12-31', 'WX 9');"
             "INSERT INTO pracownicy VALUES (3, 'Adam Żak', 20, NULL, 'WA 100');"
             "INSERT INTO pracownicy VALUES (4, 'Lech Bąk', 100, '2015-02-28', NULL);"
-            "INSERT INTO pracownicy VALUES (5, 'Ąda Źrebiec', 20, '2021-07-01', 'wx 11');"));
-        m_ds = std::make_unique<Dataset>(QStringLiteral("adprac"), m_conn.get(), QStringLiteral("pracownicy"));
-        m_source = std::make_unique<DataSource>(QStringLiteral("Dataprac"), m_ds.get());
-        m_ds->open();
-        m_grid = std::make_unique<DBGrid>(m_source.get(),
+            "INSERT INTO pracownicy VALUES (5, 'Ąda Źrebiec', 20, '2021-07-01', 'wx 11');"),
+            QStringLiteral("pracownicy"));
+        m_ds = &m_table->dataset;
+        m_grid = std::make_unique<DBGrid>(&m_table->source,
                                           QList<DatasetModel::Column>{{QStringLiteral("NAZWISKOIMIE"), {}},
                                                                       {QStringLiteral("URLOP"), {}},
                                                                       {QStringLiteral("DATAZAT"), {}},
@@ -79,17 +52,14 @@ private slots:
     void cleanup()
     {
         m_grid.reset();
-        m_source.reset();
-        m_ds.reset();
-        m_conn.reset();
-        m_dir.reset();
+        m_table.reset();
     }
 
     void unsortedUntilATitleIsClicked()
     {
         QVERIFY(m_grid->horizontalHeader()->isSortIndicatorShown());
         QCOMPARE(m_grid->horizontalHeader()->sortIndicatorSection(), -1);
-        QCOMPARE(column(m_grid->model(), 0), datasetOrder());
+        QCOMPARE(columnTexts(m_grid->model(), 0), datasetOrder());
     }
 
     void clicksSortOneWayThenTheOther_data()
@@ -116,13 +86,13 @@ private slots:
         clickTitle(clicked);
         QCOMPARE(m_grid->horizontalHeader()->sortIndicatorSection(), clicked);
         QCOMPARE(m_grid->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
-        QCOMPARE(column(m_grid->model(), clicked), ascending);
+        QCOMPARE(columnTexts(m_grid->model(), clicked), ascending);
 
         clickTitle(clicked);
         QCOMPARE(m_grid->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
         QStringList descending = ascending;
         std::reverse(descending.begin(), descending.end());
-        QCOMPARE(column(m_grid->model(), clicked), descending);
+        QCOMPARE(columnTexts(m_grid->model(), clicked), descending);
 
         // Only the view moved.
         QCOMPARE(datasetOrder(), before);
@@ -163,14 +133,14 @@ private slots:
         m_ds->insert();
         m_ds->setFieldValue(QStringLiteral("NAZWISKOIMIE"), QStringLiteral("Bożena Kos"));
         m_ds->applyUpdates(-1);
-        QCOMPARE(column(m_grid->model(), 0), (QStringList{"Adam Żak", "Ąda Źrebiec", "Bożena Kos", "Lech Bąk",
+        QCOMPARE(columnTexts(m_grid->model(), 0), (QStringList{"Adam Żak", "Ąda Źrebiec", "Bożena Kos", "Lech Bąk",
                                                           "Zenon Ćwik", "Żaneta Nowak"}));
         // The new row is current, in the view too.
         QCOMPARE(m_grid->currentIndex().data().toString(), QStringLiteral("Bożena Kos"));
 
         m_ds->close();
         m_ds->open();
-        QCOMPARE(column(m_grid->model(), 0).first(), QStringLiteral("Adam Żak"));
+        QCOMPARE(columnTexts(m_grid->model(), 0).first(), QStringLiteral("Adam Żak"));
         QCOMPARE(m_grid->datasetRow(m_grid->currentIndex()), m_ds->recNo());
     }
 };

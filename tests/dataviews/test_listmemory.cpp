@@ -1,12 +1,10 @@
 // Column layouts and splitters as the user left them, read back when the
 // widgets are built again (as in the next run), and stored values that do
 // not fit ignored.
-#include "data/connection.h"
-#include "data/dataset.h"
-#include "data/datasource.h"
 #include "dataviews/dbgrid.h"
 #include "dataviews/listmemory.h"
 #include "dataviews/splittermemory.h"
+#include "tests/common/listtesting.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -17,31 +15,12 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+using listtesting::clickTitle;
+using listtesting::dragColumn;
+
 namespace {
 
 const QString gridKey = QStringLiteral("Listy/okno/DBGrid3");
-
-// Resizes a column as a drag on the titles does: the width changes while a
-// button is down on them.
-void dragColumn(QHeaderView *titles, int column, int width)
-{
-    QWidget *viewport = titles->viewport();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), viewport->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
-                      Qt::LeftButton, {});
-    QApplication::sendEvent(viewport, &press);
-    titles->resizeSection(column, width);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), viewport->mapToGlobal(QPointF(1, 1)),
-                        Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(viewport, &release);
-    QCoreApplication::processEvents();
-}
-
-void clickTitle(QHeaderView *titles, int column)
-{
-    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
-                      QPoint(titles->sectionViewportPosition(column) + 10, titles->height() / 2));
-    QCoreApplication::processEvents();
-}
 
 QList<int> visualOrder(const QHeaderView *titles)
 {
@@ -66,10 +45,7 @@ class TestListMemory : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Connection> m_conn;
-    std::unique_ptr<Dataset> m_ds;
-    std::unique_ptr<DataSource> m_source;
+    std::unique_ptr<listtesting::Table> m_table;
     std::unique_ptr<QWidget> m_window;
     DBGrid *m_grid = nullptr;
 
@@ -80,7 +56,7 @@ class TestListMemory : public QObject
     {
         m_window = std::make_unique<QWidget>();
         m_window->setObjectName(QStringLiteral("okno"));
-        m_grid = new DBGrid(m_source.get(), std::move(columns), m_window.get());
+        m_grid = new DBGrid(&m_table->source, std::move(columns), m_window.get());
         m_grid->setObjectName(QStringLiteral("DBGrid3"));
         m_grid->setSortable();
         (new QVBoxLayout(m_window.get()))->addWidget(m_grid);
@@ -89,13 +65,7 @@ class TestListMemory : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    QStringList shownNames() const
-    {
-        QStringList names;
-        for (int row = 0; row < m_grid->model()->rowCount(); ++row)
-            names << m_grid->model()->index(row, 0).data().toString();
-        return names;
-    }
+    QStringList shownNames() const { return listtesting::columnTexts(m_grid->model(), 0); }
 
     void expectDefaults()
     {
@@ -112,27 +82,18 @@ private slots:
     void init()
     {
         QFile::remove(QSettings().fileName());
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_conn = std::make_unique<Connection>();
-        m_conn->params() << QStringLiteral("DriverID=sqlite") << QStringLiteral("Database=") + m_dir->filePath("k.db");
-        m_conn->open();
-        m_conn->exec(QStringLiteral("CREATE TABLE kontrahenci (NAZWA TEXT, MIASTO TEXT, NUP TEXT);"
-                                    "INSERT INTO kontrahenci VALUES ('Zenit', 'Łódź', '1');"
-                                    "INSERT INTO kontrahenci VALUES ('Ąbar', 'Opole', '2');"
-                                    "INSERT INTO kontrahenci VALUES ('Łasica', 'Kraków', '3');"
-                                    "INSERT INTO kontrahenci VALUES ('Alfa', 'Gdańsk', '4');"));
-        m_ds = std::make_unique<Dataset>(QStringLiteral("adkontr"), m_conn.get(), QStringLiteral("kontrahenci"));
-        m_source = std::make_unique<DataSource>(QStringLiteral("DataKONTR"), m_ds.get());
-        m_ds->open();
+        m_table = std::make_unique<listtesting::Table>(
+            QStringLiteral("CREATE TABLE kontrahenci (NAZWA TEXT, MIASTO TEXT, NUP TEXT);"
+                           "INSERT INTO kontrahenci VALUES ('Zenit', 'Łódź', '1');"
+                           "INSERT INTO kontrahenci VALUES ('Ąbar', 'Opole', '2');"
+                           "INSERT INTO kontrahenci VALUES ('Łasica', 'Kraków', '3');"
+                           "INSERT INTO kontrahenci VALUES ('Alfa', 'Gdańsk', '4');"),
+            QStringLiteral("kontrahenci"));
     }
     void cleanup()
     {
         m_window.reset();
-        m_source.reset();
-        m_ds.reset();
-        m_conn.reset();
-        m_dir.reset();
+        m_table.reset();
     }
 
     void gridLayoutComesBack()
@@ -274,11 +235,7 @@ private slots:
             QWidget window;
             QSplitter *splitter = build(window);
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QSplitterHandle *handle = splitter->handle(1);
-            const QPoint grip = handle->rect().center();
-            QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-            QTest::mouseMove(handle, grip + QPoint(90, 0));
-            QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(90, 0));
+            listtesting::dragSplitter(splitter, 90);
             dragged = splitter->sizes();
             QVERIFY2(dragged.first() > 250, qPrintable(QString::number(dragged.first())));
             QTRY_COMPARE(QSettings().value(QStringLiteral("Podzialy/okno/Splitter1")).toString().section(u',', 0, 0),

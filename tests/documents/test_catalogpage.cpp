@@ -5,6 +5,7 @@
 #include "documents/filetypeicons.h"
 #include "documents/slideswitch.h"
 #include "documents/webcopy.h"
+#include "tests/common/listtesting.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
 
@@ -485,19 +486,12 @@ void TestCatalogPage::layoutComesBackButTheListKeepsItsOrder()
     DBGrid *grid = m_page->DBGrid2;
     QVERIFY(!grid->isSortable());
     QCOMPARE(grid->model(), grid->datasetModel());
-    QStringList before;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        before << grid->model()->index(row, 0).data().toString();
+    const QStringList before = listtesting::columnTexts(grid->model(), 0);
     QHeaderView *titles = grid->horizontalHeader();
-    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(0) + 10, 5));
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        QCOMPARE(grid->model()->index(row, 0).data().toString(), before[row]);
+    listtesting::clickTitle(titles, 0);
+    QCOMPARE(listtesting::columnTexts(grid->model(), 0), before);
 
-    QSplitterHandle *handle = m_page->Splitter1->handle(1);
-    const QPoint grip = handle->rect().center();
-    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(handle, grip + QPoint(120, 0));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(120, 0));
+    listtesting::dragSplitter(m_page->Splitter1, 120);
     const int treeWidth = m_page->Panel8->width();
     QVERIFY2(treeWidth > 400, qPrintable(QString::number(treeWidth)));
     titles->moveSection(1, 0);

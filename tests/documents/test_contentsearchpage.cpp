@@ -4,6 +4,7 @@
 #include "documents/filepreview.h"
 #include "documents/foundfileslist.h"
 
+#include "tests/common/listtesting.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/samplefiles.h"
 #include "tests/common/testutil.h"
@@ -300,24 +301,11 @@ private slots:
         auto *splitter = page->findChild<QSplitter *>(QStringLiteral("PreviewSplitter"));
         QVERIFY(splitter);
         QVERIFY(preview->isVisible());
-        QSplitterHandle *handle = splitter->handle(1);
-        const QPoint grip = handle->rect().center();
-        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-        QTest::mouseMove(handle, grip - QPoint(150, 0));
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(150, 0));
+        listtesting::dragSplitter(splitter, -150);
         const QList<int> sizes = splitter->sizes();
         field->setText("umowa");
         QTRY_VERIFY(results->isVisible());
-        QHeaderView *titles = results->header();
-        QWidget *viewport = titles->viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), viewport->mapToGlobal(QPointF(1, 1)),
-                          Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &press);
-        titles->resizeSection(1, 77);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), viewport->mapToGlobal(QPointF(1, 1)),
-                            Qt::LeftButton, Qt::NoButton, {});
-        QApplication::sendEvent(viewport, &release);
-        QCoreApplication::processEvents();
+        listtesting::dragColumn(results->header(), 1, 77);
 
         buildPage();
         if (QTest::currentTestFailed())

@@ -4,6 +4,7 @@
 #include "dataviews/dbgrid.h"
 #include "data/tfdb.h"
 #include "documents/webcopy.h"
+#include "tests/common/listtesting.h"
 #include "tests/common/recordingdesktop.h"
 
 #include <QHeaderView>
@@ -133,8 +134,7 @@ private slots:
         DBGrid *grid = page->findChild<DBGrid *>(QStringLiteral("DBGrid4"));
         QVERIFY(grid);
         QVERIFY(!grid->isSortable());
-        QHeaderView *titles = grid->horizontalHeader();
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(0) + 10, 5));
+        listtesting::clickTitle(grid->horizontalHeader(), 0);
         for (int row = 0; row < grid->model()->rowCount(); ++row)
             QCOMPARE(grid->model()->index(row, 0).data().toString(), catalogue[row].first);
     }

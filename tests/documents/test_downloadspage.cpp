@@ -69,7 +69,7 @@ class TestDownloadsPage : public QObject
         QCOMPARE(tree->currentItem(), node);
     }
 
-    // The page built again stands for the program's next run.
+    // Builds the page; built again, it stands for the program's next run.
     void rebuildPage()
     {
         page = std::make_unique<DownloadsPage>(*desktop, appDir->path());
@@ -89,14 +89,7 @@ private slots:
         QFile::remove(QSettings().fileName());
         appDir = std::make_unique<QTemporaryDir>();
         desktop = std::make_unique<RecordingDesktop>();
-        page = std::make_unique<DownloadsPage>(*desktop, appDir->path());
-        tree = page->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
-        list = page->findChild<QListWidget *>(QStringLiteral("FileListBoxEx2"));
-        QVERIFY(tree);
-        QVERIFY(list);
-        page->resize(900, 600);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        rebuildPage();
 
         for (const char *f : {"top.pdf", ".ukryty.txt", "a/a.txt", "a/a1/b.TXT", "a/a1/A.doc", "a/a1/c.pdf",
                               "a/a1/sub/gleboki.pdf", "a/a2/x.pdf", "b/y.pdf", ".cache/c1/z.pdf",

@@ -1,6 +1,7 @@
 #include "dataviews/dbgrid.h"
 #include "registers/contractorspage.h"
 #include "registers/tdkontr.h"
+#include "tests/common/listtesting.h"
 #include "tests/common/testutil.h"
 #include "tests/registers/tempfdb.h"
 
@@ -143,20 +144,10 @@ private slots:
         storeContractor(QStringLiteral("Alfa"));
         storeContractor(QStringLiteral("Beta"));
         auto *grid = child<DBGrid>(m_page.get(), QStringLiteral("DBGrid3"));
-        const QPoint second = grid->visualRect(grid->model()->index(1, 0)).center();
-
-        testutil::onNextModal([](QWidget *dkontr) {
-            typeInto(dkontr, QStringLiteral("MIASTO"), QStringLiteral("Gdańsk"));
-            click(dkontr, "AdvGlowButton1");
-        });
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, second);
+        typeTownInRow(grid, 1, "AdvGlowButton1");
         QCOMPARE(m_db->mainFile("select count(*) from kontrahenci where MIASTO is not null").toInt(), 0);
 
-        testutil::onNextModal([](QWidget *dkontr) {
-            typeInto(dkontr, QStringLiteral("MIASTO"), QStringLiteral("Gdańsk"));
-            click(dkontr, "AdvGlowButton2");
-        });
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, second);
+        typeTownInRow(grid, 1, "AdvGlowButton2");
         QCOMPARE(m_db->mainFile("select NAZWA from kontrahenci where MIASTO=?", {QStringLiteral("Gdańsk")}).toString(),
                  QStringLiteral("Beta"));
     }
@@ -183,19 +174,12 @@ private slots:
         for (const char *name : {"Łuczniczka", "Alfa", "Żbik", "Lasek"})
             storeContractor(QString::fromUtf8(name));
         auto *grid = child<DBGrid>(m_page.get(), QStringLiteral("DBGrid3"));
-        QHeaderView *titles = grid->horizontalHeader();
-        const QPoint nameTitle(titles->sectionViewportPosition(0) + 10, titles->height() / 2);
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, nameTitle);
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, nameTitle);
+        listtesting::clickTitle(grid->horizontalHeader(), 0);
+        listtesting::clickTitle(grid->horizontalHeader(), 0);
         QCOMPARE(shownNames(grid), (QStringList{"Żbik", "Łuczniczka", "Lasek", "Alfa"}));
 
-        // The second row shown is edited, then deleted.
-        const QPoint second = grid->visualRect(grid->model()->index(1, 0)).center();
-        testutil::onNextModal([](QWidget *dkontr) {
-            typeInto(dkontr, QStringLiteral("MIASTO"), QStringLiteral("Gdańsk"));
-            click(dkontr, "AdvGlowButton2");
-        });
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, second);
+        // The second row shown is edited, then the third deleted.
+        typeTownInRow(grid, 1, "AdvGlowButton2");
         QCOMPARE(m_db->mainFile("select NAZWA from kontrahenci where MIASTO=?", {QStringLiteral("Gdańsk")}).toString(),
                  QStringLiteral("Łuczniczka"));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 0)).center());
@@ -212,13 +196,18 @@ private slots:
     }
 
 private:
-    static QStringList shownNames(const DBGrid *grid)
+    // A double-click on the row shown at `row` opens it; "Gdańsk" is typed as
+    // its town and the dialog left through `button`.
+    static void typeTownInRow(DBGrid *grid, int row, const char *button)
     {
-        QStringList names;
-        for (int row = 0; row < grid->model()->rowCount(); ++row)
-            names << grid->model()->index(row, 0).data().toString();
-        return names;
+        testutil::onNextModal([button](QWidget *dkontr) {
+            typeInto(dkontr, QStringLiteral("MIASTO"), QStringLiteral("Gdańsk"));
+            click(dkontr, button);
+        });
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
     }
+
+    static QStringList shownNames(const DBGrid *grid) { return listtesting::columnTexts(grid->model(), 0); }
 
     void storeContractor(const QString &name)
     {

@@ -3,6 +3,7 @@
 #include "registers/expirywindow.h"
 #include "registers/tdauta.h"
 #include "registers/vehiclespage.h"
+#include "tests/common/listtesting.h"
 #include "tests/common/testutil.h"
 #include "tests/registers/tempfdb.h"
 
@@ -244,17 +245,8 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTableWidget *list = window->List;
-        const auto clickTitle = [&](int column) {
-            QHeaderView *titles = list->horizontalHeader();
-            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
-                              QPoint(titles->sectionViewportPosition(column) + 8, titles->height() / 2));
-        };
-        const auto shown = [&](int column) {
-            QStringList texts;
-            for (int row = 0; row < list->rowCount(); ++row)
-                texts << list->item(row, column)->text();
-            return texts;
-        };
+        const auto clickTitle = [&](int column) { listtesting::clickTitle(list->horizontalHeader(), column); };
+        const auto shown = [&](int column) { return listtesting::columnTexts(list->model(), column); };
         QCOMPARE(shown(0), (QStringList{"Fiat", "Żuk", "Opel", "Opel"}));
         list->selectRow(1); // Żuk
 
