@@ -2,19 +2,19 @@
 
 #include "dataviews/datasetmodel.h"
 #include "dataviews/errorbox.h"
-#include "dataviews/listcontents.h"
 #include "dataviews/printlayout.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace gridprinter {
 namespace {
@@ -100,12 +100,7 @@ void setUpPage(QPrinter &printer, const QAbstractItemView *view, const QString &
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
     printer.setPageOrientation(QPageLayout::Portrait);
-    int screenWidth = 0;
-    if (const QHeaderView *header = listcontents::columnTitles(view))
-        for (int logical : listcontents::shownColumns(view))
-            screenWidth += header->sectionSize(logical);
-    const qreal standingWidth = printer.pageLayout().paintRect(QPageLayout::Inch).width() * view->logicalDpiX();
-    if (screenWidth > standingWidth)
+    if (PrintLayout::unwrappedWidth(view, &printer) > printer.width())
         printer.setPageOrientation(QPageLayout::Landscape);
 }
 
@@ -135,6 +130,9 @@ void preview(QAbstractItemView *view, const QString &title, QWidget *parent)
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PodgladWydruku"));
     dialog.setWindowTitle(title);
+    // Large enough to read a page at once.
+    if (const QScreen *screen = (parent ? parent->screen() : QGuiApplication::primaryScreen()))
+        dialog.resize(screen->availableGeometry().size() * 4 / 5);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [view, title](QPrinter *p) { print(view, title, p); });
     dialog.exec();

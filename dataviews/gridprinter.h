@@ -10,8 +10,8 @@ class QWidget;
 
 // Printing of a list as it shows (PrintLayout): its title, the columns in
 // their on-screen order fitted to the page's width, the rows in the list's
-// order, "Strona N z M" on every page. A list whose columns are wider than a
-// standing page is printed on a lying one. Lists of more rows than a printout
+// order, "Strona N z M" on every page. A list whose values do not fit across
+// a standing page unwrapped is printed on a lying one. Lists of more rows than a printout
 // can sensibly hold are refused with a word on how to narrow them.
 namespace gridprinter {
 
@@ -22,8 +22,8 @@ constexpr int kMostRows = 10000;
 // PDF). Throws DataError when the list's rows cannot be read.
 void preview(QAbstractItemView *view, const QString &title, QWidget *parent);
 
-// An A4 page with margins, standing unless the list's columns are wider on
-// screen than such a page: what the preview and the PDF start from.
+// An A4 page with margins, standing or lying as above: what the preview and
+// the PDF start from.
 void setUpPage(QPrinter &printer, const QAbstractItemView *view, const QString &title);
 
 // Prints the list on `printer`; false when the printer cannot be painted on.

@@ -4,9 +4,11 @@
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
-#include <QHeaderView>
 #include <QPaintDevice>
+#include <QRegularExpression>
 #include <QTextLayout>
+
+#include <numeric>
 
 namespace {
 
@@ -32,14 +34,107 @@ QString cellText(QString text)
     return text;
 }
 
+qreal widestLine(const QFontMetricsF &metrics, const QString &text)
+{
+    qreal widest = 0;
+    for (const QString &line : text.split(QChar::LineSeparator))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+qreal longestWord(const QFontMetricsF &metrics, const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    qreal widest = 0;
+    for (const QString &word : text.split(blanks, Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
 } // namespace
 
-qreal PrintLayout::textHeight(const QFont &font, const QString &text, qreal width, QPaintDevice *device) const
+PrintLayout::PrintLayout(const QAbstractItemView *view, const QString &title, QPaintDevice *device)
+    : title(title), area(0, 0, device->width(), device->height()), m_device(device)
 {
-    const QFontMetricsF metrics(font, device);
+    titleFont = sized(view->font(), kTitlePoints, true, device);
+    headFont = sized(view->font(), kCellPoints, true, device);
+    cellFont = sized(view->font(), kCellPoints, false, device);
+    footFont = sized(view->font(), kFootPoints, false, device);
+    padding = device->logicalDpiX() / 40.0;
+    if (!title.isEmpty())
+        titleHeight = QFontMetricsF(titleFont, device).height() * 1.8;
+    footHeight = QFontMetricsF(footFont, device).height() * 2.2;
+
+    m_titled = listcontents::hasTitles(view);
+    for (int logical : listcontents::shownColumns(view))
+        columns.append({logical, m_titled ? cellText(listcontents::title(view, logical)) : QString(), 0, 0});
+    const QList<int> shownRows = listcontents::shownRows(view);
+    rows.reserve(shownRows.size());
+    for (int row : shownRows) {
+        QStringList cells;
+        cells.reserve(columns.size());
+        for (const Column &c : std::as_const(columns))
+            cells << cellText(listcontents::text(view, row, c.logical));
+        rows.append(cells);
+    }
+}
+
+void PrintLayout::measureColumns(QList<qreal> &unwrapped, QList<qreal> &narrowest) const
+{
+    const QFontMetricsF head(headFont, m_device), cell(cellFont, m_device);
+    for (int c = 0; c < columns.size(); ++c) {
+        qreal widest = widestLine(head, columns[c].title);
+        for (const QStringList &cells : rows)
+            widest = std::max(widest, widestLine(cell, cells[c]));
+        unwrapped << widest + 2 * padding;
+        narrowest << std::min(widest, longestWord(head, columns[c].title)) + 2 * padding;
+    }
+}
+
+void PrintLayout::fitColumns()
+{
+    QList<qreal> unwrapped, narrowest;
+    measureColumns(unwrapped, narrowest);
+    const qreal page = area.width();
+    const qreal total = std::accumulate(unwrapped.cbegin(), unwrapped.cend(), 0.0);
+    QList<qreal> widths = unwrapped;
+    if (total <= page) {
+        for (qreal &w : widths)
+            w = total > 0 ? w * page / total : page / widths.size();
+    } else {
+        // The widest columns are cut to one width, as far as their titles'
+        // words let them; what still does not fit shrinks all alike.
+        const auto cutTo = [&](qreal cap) {
+            qreal sum = 0;
+            for (int c = 0; c < widths.size(); ++c) {
+                widths[c] = std::max(narrowest[c], std::min(unwrapped[c], cap));
+                sum += widths[c];
+            }
+            return sum;
+        };
+        qreal low = 0, high = *std::max_element(unwrapped.cbegin(), unwrapped.cend());
+        for (int step = 0; step < 40; ++step) {
+            const qreal cap = (low + high) / 2;
+            (cutTo(cap) > page ? high : low) = cap;
+        }
+        const qreal sum = cutTo(low);
+        for (qreal &w : widths)
+            w *= page / sum;
+    }
+    qreal x = area.left();
+    for (int c = 0; c < columns.size(); ++c) {
+        columns[c].x = x;
+        columns[c].width = widths[c];
+        x += widths[c];
+    }
+}
+
+qreal PrintLayout::textHeight(const QFont &font, const QString &text, qreal width) const
+{
+    const QFontMetricsF metrics(font, m_device);
     if (!text.contains(QChar::LineSeparator) && metrics.horizontalAdvance(text) <= width)
         return metrics.height();
-    QTextLayout layout(text, font, device);
+    QTextLayout layout(text, font, m_device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -53,70 +148,49 @@ qreal PrintLayout::textHeight(const QFont &font, const QString &text, qreal widt
     return std::max(height, metrics.height());
 }
 
-PrintLayout PrintLayout::of(const QAbstractItemView *view, const QString &title, QPaintDevice *device)
+void PrintLayout::breakPages()
 {
-    PrintLayout p;
-    p.title = title;
-    p.area = QRectF(0, 0, device->width(), device->height());
-    p.titleFont = sized(view->font(), kTitlePoints, true, device);
-    p.headFont = sized(view->font(), kCellPoints, true, device);
-    p.cellFont = sized(view->font(), kCellPoints, false, device);
-    p.footFont = sized(view->font(), kFootPoints, false, device);
-    p.padding = device->logicalDpiX() / 40.0;
-    if (!title.isEmpty())
-        p.titleHeight = QFontMetricsF(p.titleFont, device).height() * 1.8;
-    p.footHeight = QFontMetricsF(p.footFont, device).height() * 2.2;
-
-    // Widths in proportion to the screen's, filling the page's width.
-    const QList<int> shown = listcontents::shownColumns(view);
-    const QHeaderView *header = listcontents::columnTitles(view);
-    QList<qreal> screen;
-    qreal screenTotal = 0;
-    for (int logical : shown) {
-        screen << qreal(std::max(1, header ? header->sectionSize(logical) : 1));
-        screenTotal += screen.last();
+    if (m_titled) {
+        for (const Column &c : std::as_const(columns))
+            headHeight = std::max(headHeight, textHeight(headFont, c.title, c.width - 2 * padding));
+        headHeight += 2 * padding;
     }
-    qreal x = p.area.left();
-    for (int i = 0; i < shown.size(); ++i) {
-        const qreal width = p.area.width() * screen[i] / screenTotal;
-        p.columns.append({shown[i], cellText(listcontents::title(view, shown[i])), x, width});
-        x += width;
-    }
-
-    if (listcontents::hasTitles(view)) {
-        for (const Column &c : std::as_const(p.columns))
-            p.headHeight = std::max(p.headHeight, p.textHeight(p.headFont, c.title, c.width - 2 * p.padding, device));
-        p.headHeight += 2 * p.padding;
-    }
-    const qreal body = std::max(1.0, p.area.height() - p.titleHeight - p.headHeight - p.footHeight);
-
-    const QList<int> rows = listcontents::shownRows(view);
-    p.rows.reserve(rows.size());
-    p.rowHeights.reserve(rows.size());
-    for (int row : rows) {
-        QStringList cells;
+    const qreal body = std::max(1.0, area.height() - titleHeight - headHeight - footHeight);
+    rowHeights.reserve(rows.size());
+    for (const QStringList &cells : std::as_const(rows)) {
         qreal height = 0;
-        for (const Column &c : std::as_const(p.columns)) {
-            cells << cellText(listcontents::text(view, row, c.logical));
-            height = std::max(height, p.textHeight(p.cellFont, cells.last(), c.width - 2 * p.padding, device));
-        }
-        p.rows.append(cells);
+        for (int c = 0; c < columns.size(); ++c)
+            height = std::max(height, textHeight(cellFont, cells[c], columns[c].width - 2 * padding));
         // A value longer than a page is cut at the page's end.
-        p.rowHeights.append(std::min(height + 2 * p.padding, body));
+        rowHeights.append(std::min(height + 2 * padding, body));
     }
-
     int first = 0;
     qreal used = 0;
-    for (int r = 0; r < p.rowHeights.size(); ++r) {
-        if (r > first && used + p.rowHeights[r] > body) {
-            p.pages.append({first, r});
+    for (int r = 0; r < rowHeights.size(); ++r) {
+        if (r > first && used + rowHeights[r] > body) {
+            pages.append({first, r});
             first = r;
             used = 0;
         }
-        used += p.rowHeights[r];
+        used += rowHeights[r];
     }
-    p.pages.append({first, int(p.rowHeights.size())});
-    return p;
+    pages.append({first, int(rowHeights.size())});
+}
+
+PrintLayout PrintLayout::of(const QAbstractItemView *view, const QString &title, QPaintDevice *device)
+{
+    PrintLayout layout(view, title, device);
+    layout.fitColumns();
+    layout.breakPages();
+    return layout;
+}
+
+qreal PrintLayout::unwrappedWidth(const QAbstractItemView *view, QPaintDevice *device)
+{
+    const PrintLayout layout(view, QString(), device);
+    QList<qreal> unwrapped, narrowest;
+    layout.measureColumns(unwrapped, narrowest);
+    return std::accumulate(unwrapped.cbegin(), unwrapped.cend(), 0.0);
 }
 
 QString PrintLayout::footer(int page) const

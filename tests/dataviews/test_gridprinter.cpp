@@ -177,7 +177,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         QHeaderView *titles = grid.horizontalHeader();
         titles->moveSection(1, 0);
-        titles->resizeSection(1, 300);
         // Sorted by town, from the end of the alphabet.
         listtesting::clickTitle(titles, 1);
         listtesting::clickTitle(titles, 1);
@@ -188,15 +187,20 @@ private slots:
         const PrintLayout layout = PrintLayout::of(&grid, QStringLiteral("Kontrahenci"), printer.get());
         QStringList titlesPrinted;
         qreal total = 0;
+        const QFontMetricsF titleMetrics(layout.headFont, printer.get());
         for (const PrintLayout::Column &c : layout.columns) {
             titlesPrinted << c.title;
             total += c.width;
-            QCOMPARE(c.width / layout.area.width(), qreal(titles->sectionSize(c.logical)) / titles->length());
+            // No title breaks inside a word.
+            QVERIFY(c.width >= titleMetrics.horizontalAdvance(c.title) + 2 * layout.padding);
         }
         QCOMPARE(titlesPrinted, (QStringList{"Miejscowość", "Nazwa", "Notatka"}));
         QCOMPARE(total, layout.area.width());
-        // The long note wraps within its column: its row stands taller.
-        QVERIFY(*std::max_element(layout.rowHeights.begin(), layout.rowHeights.end()) > 3 * layout.rowHeights.first());
+        // The long note wraps within its column: its row alone stands taller.
+        const qreal line = layout.rowHeights.first();
+        QCOMPARE(std::count_if(layout.rowHeights.cbegin(), layout.rowHeights.cend(), [&](qreal h) { return h > line; }),
+                 1);
+        QVERIFY(*std::max_element(layout.rowHeights.cbegin(), layout.rowHeights.cend()) > 3 * line);
 
         QStringList townsPrinted;
         for (const QStringList &cells : layout.rows)
