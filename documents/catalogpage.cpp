@@ -2,6 +2,7 @@
 
 #include "dataviews/dbgrid.h"
 #include "dataviews/errorbox.h"
+#include "dataviews/splittermemory.h"
 #include "data/tfdb.h"
 #include "documents/categorytreemodel.h"
 #include "documents/documentfilter.h"
@@ -54,6 +55,7 @@ CatalogPage::CatalogPage(Tfdb &fdb, WebCopy &webCopy, Desktop &desktop, const QS
     // Extra width goes to the list; the tree column keeps its 337 pixels.
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
+    new SplitterMemory(Splitter1);
 
     Panel10 = buildSizeBar(QStringLiteral("Panel10"), QStringLiteral("AdvSmoothSlider2"),
                            QStringLiteral("AdvGlowButton7"), &AdvSmoothSlider2, &AdvGlowButton7);
