@@ -1,6 +1,6 @@
-// What the server answers, and how both routes (the network manager and the
-// download's own connection) take it: only a whole 200 answer from the server
-// itself becomes a file; everything else writes nothing and says why.
+// What the server answers, and how the transport takes it: only a whole 200
+// answer from the server itself becomes a file; everything else writes
+// nothing and says why.
 #include "documents/downloaddialog.h"
 #include "documents/downloadjob.h"
 #include "documents/webcopy.h"
@@ -127,7 +127,6 @@ void TestServerAnswers::bodyArrivesAsSent()
 
 void TestServerAnswers::answerReadWholeOrRefused_data()
 {
-    QTest::addColumn<bool>("direct");
     QTest::addColumn<QList<QByteArray>>("pieces");
     QTest::addColumn<QByteArray>("body"); // the file written; null when the download must fail
     QTest::addColumn<QString>("message");
@@ -140,7 +139,6 @@ void TestServerAnswers::answerReadWholeOrRefused_data()
         QList<QByteArray> pieces;
         QByteArray body;
         QString message;
-        bool bothRoutes = true; // the network manager is more lenient with these
     };
     const QList<Case> cases = {
         {"chunked, lines split across reads",
@@ -153,31 +151,26 @@ void TestServerAnswers::answerReadWholeOrRefused_data()
         {"closed before answering", {}, {}, broken},
         {"closed inside the head", {"HTTP/1.1 200 OK\r\nContent-Len"}, {}, broken},
         {"not an HTTP answer", {"SSH-2.0-OpenSSH_9.2\r\n\r\n"}, {}, broken},
-        {"lengths disagree", {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nokk"}, {}, broken, false},
+        {"lengths disagree", {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nokk"}, {}, broken},
         {"compressed on the way", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", "2\r\nab\r\n0\r\n\r\n"}, {},
-         QStringLiteral("zakodowanej (gzip)"), false},
+         QStringLiteral("zakodowanej (gzip)")},
     };
-    for (bool direct : {true, false})
-        for (const Case &c : cases)
-            if (direct || c.bothRoutes)
-                QTest::addRow("%s, %s", direct ? "own connection" : "network manager", c.name)
-                    << direct << c.pieces << c.body << c.message;
+    for (const Case &c : cases)
+        QTest::newRow(c.name) << c.pieces << c.body << c.message;
 }
 
 void TestServerAnswers::answerReadWholeOrRefused()
 {
-    QFETCH(bool, direct);
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(QByteArray, body);
     QFETCH(QString, message);
     m_server->answerRaw("/r/plik.bin", pieces);
-    m_webCopy->setDirectHttp(direct);
     const QString folder = m_dir->filePath(QStringLiteral("Pobrane/r/"));
 
     DownloadDialog *dialog = startDownload("/r/plik.bin", folder);
     QVERIFY(waitForEnd(dialog));
 
-    QVERIFY(!m_server->requests.isEmpty()); // the network manager asks again when a connection closes unanswered
+    QVERIFY(!m_server->requests.isEmpty());
     for (const char *field : {"User-Agent: WebCopy", "Accept-Encoding: identity", "Cache-Control: no-cache", "Pragma: no-cache"})
         QVERIFY2(m_server->requests.first().fields.contains(field), field);
     if (!body.isNull()) {
@@ -215,7 +208,6 @@ void TestServerAnswers::proxiedAddressGoesThroughProxy()
 
 void TestServerAnswers::onlyA200DeliversADocument_data()
 {
-    QTest::addColumn<bool>("direct");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("message"); // empty: an empty document is written
 
@@ -232,19 +224,15 @@ void TestServerAnswers::onlyA200DeliversADocument_data()
          "kodem 206"},
         {"200 with an empty body", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", ""},
     };
-    for (bool direct : {true, false})
-        for (const auto &c : cases)
-            QTest::addRow("%s, %s", direct ? "own connection" : "network manager", c.name)
-                << direct << c.answer << QString::fromUtf8(c.message);
+    for (const auto &c : cases)
+        QTest::newRow(c.name) << c.answer << QString::fromUtf8(c.message);
 }
 
 void TestServerAnswers::onlyA200DeliversADocument()
 {
-    QFETCH(bool, direct);
     QFETCH(QByteArray, answer);
     QFETCH(QString, message);
     m_server->answerRaw("/r/plik.pdf", {answer});
-    m_webCopy->setDirectHttp(direct);
     const QString folder = m_dir->filePath(QStringLiteral("Pobrane/r/"));
 
     DownloadDialog *dialog = startDownload("/r/plik.pdf", folder);
@@ -265,7 +253,6 @@ void TestServerAnswers::onlyA200DeliversADocument()
 
 void TestServerAnswers::silentServerEndsTheTransfer_data()
 {
-    QTest::addColumn<bool>("direct");
     QTest::addColumn<QList<QByteArray>>("pieces"); // sent 30 ms apart, then the server falls silent
     QTest::addColumn<bool>("completes");
 
@@ -273,21 +260,16 @@ void TestServerAnswers::silentServerEndsTheTransfer_data()
     for (int i = 0; i < 40; ++i)
         steady << QByteArray(1, char('a' + i % 26)); // longer than the limit in all, never silent for it
     const QList<QByteArray> cut = {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n01234"};
-    for (bool direct : {true, false}) {
-        const char *route = direct ? "own connection" : "network manager";
-        QTest::addRow("%s, never answers", route) << direct << QList<QByteArray>() << false;
-        QTest::addRow("%s, stops in the body", route) << direct << cut << false;
-        QTest::addRow("%s, slow but steady", route) << direct << steady << true;
-    }
+    QTest::newRow("never answers") << QList<QByteArray>() << false;
+    QTest::newRow("stops in the body") << cut << false;
+    QTest::newRow("slow but steady") << steady << true;
 }
 
 void TestServerAnswers::silentServerEndsTheTransfer()
 {
-    QFETCH(bool, direct);
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(bool, completes);
     m_server->answerRaw("/s/plik.zip", pieces, !completes);
-    m_webCopy->setDirectHttp(direct);
     m_webCopy->setStallLimit(std::chrono::milliseconds(700));
     const QString folder = m_dir->filePath(QStringLiteral("Pobrane/s/"));
 
