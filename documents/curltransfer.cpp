@@ -189,7 +189,6 @@ size_t CurlTransfer::onHeader(char *data, size_t size, size_t count, void *self)
 
 bool CurlTransfer::headLine(const QByteArray &line)
 {
-    report(false); // a head that arrives is no silence
     if (m_headAccepted)
         return true; // trailer fields after a chunked body
     if (line.startsWith("HTTP/")) {

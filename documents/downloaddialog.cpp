@@ -73,9 +73,13 @@ DownloadDialog::DownloadDialog(Desktop &desktop, QWidget *parent)
     m_statusLabel = addLine(layout, QStringLiteral("StatusLabel"), this);
     m_statusLabel->setWordWrap(true);
 
-    // "Ponów" stands apart on the left, shown only after a failure.
+    // "Ponów" has a row of its own, shown only after a failure: four buttons
+    // do not fit the width beside each other.
+    auto *retryRow = new QHBoxLayout;
+    retryRow->addStretch();
+    m_retryButton = addButton(retryRow, QStringLiteral("RetryButton"), QStringLiteral("Ponów"), this);
+    layout->addLayout(retryRow);
     auto *buttons = new QHBoxLayout;
-    m_retryButton = addButton(buttons, QStringLiteral("RetryButton"), QStringLiteral("Ponów"), this);
     buttons->addStretch();
     m_openFileButton = addButton(buttons, QStringLiteral("OpenFileButton"), QStringLiteral("Otwórz plik"), this);
     m_openFolderButton = addButton(buttons, QStringLiteral("OpenFolderButton"), QStringLiteral("Otwórz folder"), this);
@@ -86,6 +90,8 @@ DownloadDialog::DownloadDialog(Desktop &desktop, QWidget *parent)
     connect(m_openFileButton, &QPushButton::clicked, this, &DownloadDialog::openFileClick);
     connect(m_openFolderButton, &QPushButton::clicked, this, &DownloadDialog::openFolderClick);
     connect(m_retryButton, &QPushButton::clicked, this, &DownloadDialog::retryRequested);
+    m_pendingRefresh.setSingleShot(true);
+    connect(&m_pendingRefresh, &QTimer::timeout, this, &DownloadDialog::showProgress);
     setFixedWidth(300);
 }
 
@@ -96,6 +102,7 @@ void DownloadDialog::showTransfer(DownloadJob *job)
     m_job = job;
     m_ended = false;
     m_sinceRefresh.invalidate();
+    m_pendingRefresh.stop();
     setWindowTitle(Downloading + QStringLiteral(" ..."));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
@@ -113,14 +120,20 @@ void DownloadDialog::showTransfer(DownloadJob *job)
     connect(job, &DownloadJob::progressed, this, &DownloadDialog::showProgress);
     connect(job, &DownloadJob::finished, this, &DownloadDialog::transferEnded);
     if (isVisible())
-        setFixedHeight(sizeHint().height());
+        fitHeight();
 }
 
 void DownloadDialog::showCentred()
 {
     show();
-    setFixedHeight(sizeHint().height());
+    fitHeight();
     centreOnScreen();
+}
+
+void DownloadDialog::fitHeight()
+{
+    // The reason of a failure wraps over several lines at the fixed width.
+    setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height());
 }
 
 void DownloadDialog::centreOnScreen()
@@ -167,9 +180,14 @@ void DownloadDialog::showAmounts()
 
 void DownloadDialog::showProgress()
 {
-    // The last refresh before the end is forced by transferEnded().
-    if (!m_ended && m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < RefreshMs)
+    // The last refresh before the end is forced by transferEnded(); figures
+    // that come too soon are shown when the interval is up.
+    if (!m_ended && m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < RefreshMs) {
+        if (!m_pendingRefresh.isActive())
+            m_pendingRefresh.start(int(RefreshMs - m_sinceRefresh.elapsed()));
         return;
+    }
+    m_pendingRefresh.stop();
     m_sinceRefresh.restart();
 
     const qint64 received = m_job->bytesReceived();
@@ -197,6 +215,7 @@ void DownloadDialog::showProgress()
 void DownloadDialog::transferEnded()
 {
     m_ended = true;
+    m_pendingRefresh.stop();
     m_animation->stop();
     const DownloadJob::Outcome outcome = m_job->outcome();
     const bool written = outcome == DownloadJob::Outcome::Completed;
@@ -226,7 +245,7 @@ void DownloadDialog::transferEnded()
                                    : m_job->errorText());
         m_statusLabel->show();
         m_retryButton->setVisible(outcome == DownloadJob::Outcome::Failed && m_job->repeatable());
-        setFixedHeight(sizeHint().height());
+        fitHeight();
     }
     // Nothing to open unless the file was written.
     m_openFileButton->setEnabled(written);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 
 class Desktop;
 class DownloadJob;
@@ -52,6 +53,7 @@ private:
     void openFileClick();
     void openFolderClick();
     void closeByButton();
+    void fitHeight();
     void centreOnScreen();
 
     QPointer<DownloadJob> m_job;
@@ -69,6 +71,7 @@ private:
     QPushButton *m_openFolderButton;
     QPushButton *m_cancelButton;
     QElapsedTimer m_sinceRefresh;
+    QTimer m_pendingRefresh; // the figures that arrived too soon after the last refresh
     bool m_ended = false;
     bool m_closeAllowed = false;
 };

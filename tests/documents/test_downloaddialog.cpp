@@ -1,0 +1,227 @@
+// The progress dialog around a transfer's end: what a failed transfer offers
+// ("Ponów", no open buttons), that every line says something from the start,
+// and that "Ponów" runs the same download again in the same window.
+#include "documents/downloaddialog.h"
+#include "documents/downloadjob.h"
+#include "documents/pagedownload.h"
+#include "documents/webcopy.h"
+#include "tests/common/recordingdesktop.h"
+#include "tests/documents/downloadtesting.h"
+#include "tests/documents/httptestserver.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A web page's download that the test ends as the engine would.
+class BrokenPageDownload : public PageDownload
+{
+public:
+    QUrl url() const override { return QUrl(QStringLiteral("http://portal.invalid/pobierz?id=7")); }
+    QString suggestedFileName() const override { return QStringLiteral("SIWZ.pdf"); }
+    void accept(const QString &) override {}
+    void cancel() override {}
+    qint64 receivedBytes() const override { return 0; }
+    qint64 totalBytes() const override { return -1; }
+};
+
+bool linesSaySomething(QWidget *dialog, QString *why)
+{
+    const struct
+    {
+        const char *name;
+        const char *pattern;
+    } lines[] = {
+        {"ProgressLabel", "^Postęp : \\d[\\d,]* (B|KB|MB)( z \\d[\\d,]* (B|KB|MB))?$"},
+        {"RateLabel", "^Szybkość : \\d[\\d,]* (B|KB|MB)/s$"},
+        {"TimeLabel", "^Czas do końca : (nieznany|\\d+ min \\d+ sek)$"},
+        {"ElapsedTimeLabel", "^Czas  : \\d+ min \\d+ sek$"},
+    };
+    for (const auto &line : lines) {
+        const QString text = labelText(dialog, line.name);
+        if (!QRegularExpression(QString::fromUtf8(line.pattern)).match(text).hasMatch()) {
+            *why = QStringLiteral("%1: \"%2\"").arg(QLatin1String(line.name), text);
+            return false;
+        }
+    }
+    return true;
+}
+
+}
+
+class TestDownloadDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void failureOffersRetryInsteadOfOpen_data();
+    void failureOffersRetryInsteadOfOpen();
+    void linesSaySomethingBeforeAnyByte();
+    void cancelledOrPageDownloadOffersNoRetry();
+
+private:
+    DownloadDialog *startDownload(const QByteArray &path, const QString &folder);
+    static bool waitForEnd(DownloadDialog *dialog);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<HttpTestServer> m_server;
+    std::unique_ptr<RecordingDesktop> m_desktop;
+    std::unique_ptr<WebCopy> m_webCopy;
+};
+
+void TestDownloadDialog::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_server = std::make_unique<HttpTestServer>();
+    m_desktop = std::make_unique<RecordingDesktop>();
+    m_webCopy = std::make_unique<WebCopy>(*m_desktop);
+}
+
+void TestDownloadDialog::cleanup()
+{
+    m_webCopy.reset();
+    m_server.reset();
+    m_dir.reset();
+}
+
+DownloadDialog *TestDownloadDialog::startDownload(const QByteArray &path, const QString &folder)
+{
+    DownloadDialog *opened = nullptr;
+    auto c = connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&opened](DownloadDialog *d) { opened = d; });
+    m_webCopy->download(m_server->url(path), folder);
+    disconnect(c);
+    return opened;
+}
+
+bool TestDownloadDialog::waitForEnd(DownloadDialog *dialog)
+{
+    QPointer<DownloadDialog> guard(dialog);
+    return QTest::qWaitFor([&] { return !guard || guard->job()->outcome() != DownloadJob::Outcome::Running; }, 20000)
+        && guard;
+}
+
+void TestDownloadDialog::failureOffersRetryInsteadOfOpen_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("holdAfter"); // the server then falls silent
+    QTest::addColumn<qint64>("dropAfter");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not found, nothing arrived") << 404 << qint64(-1) << qint64(-1) << "kodem 404";
+    QTest::newRow("connection dropped half-way") << 200 << qint64(-1) << qint64(60000) << "zostało przerwane";
+    QTest::newRow("server fell silent") << 200 << qint64(20000) << qint64(-1) << "przestał przesyłać dane";
+}
+
+void TestDownloadDialog::failureOffersRetryInsteadOfOpen()
+{
+    QFETCH(int, status);
+    QFETCH(qint64, holdAfter);
+    QFETCH(qint64, dropAfter);
+    QFETCH(QString, message);
+    const QByteArray body = randomBytes(150000);
+    m_server->answer("/u/umowa.doc", {status, body, true, holdAfter, dropAfter});
+    m_webCopy->setStallLimit(std::chrono::milliseconds(500));
+    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/u/"));
+    QSignalSpy saved(m_webCopy.get(), &WebCopy::fileSaved);
+
+    DownloadDialog *dialog = startDownload("/u/umowa.doc", folder);
+    QVERIFY(dialog);
+    auto *retry = button(dialog, "RetryButton");
+    QVERIFY(retry);
+    QVERIFY(!retry->isVisible());
+    QVERIFY(waitForEnd(dialog));
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QVERIFY2(labelText(dialog, "StatusLabel").contains(message), qPrintable(labelText(dialog, "StatusLabel")));
+
+    // Nothing to open, something to try again, and no line left blank.
+    QVERIFY(!button(dialog, "OpenFileButton")->isEnabled());
+    QVERIFY(!button(dialog, "OpenFolderButton")->isEnabled());
+    QVERIFY(retry->isVisible());
+    QVERIFY(retry->isEnabled());
+    QCOMPARE(retry->text(), QStringLiteral("Ponów"));
+    QCOMPARE(retry->accessibleName(), QStringLiteral("Ponów"));
+    QString why;
+    QVERIFY2(linesSaySomething(dialog, &why), qPrintable(why));
+    if (dropAfter > 0)
+        QVERIFY2(labelText(dialog, "ProgressLabel").endsWith(QStringLiteral(" z ") + DownloadDialog::formatSize(body.size())),
+                 qPrintable(labelText(dialog, "ProgressLabel")));
+
+    // The server mends; the same request is made again in the same window.
+    m_server->release();
+    m_server->answer("/u/umowa.doc", {200, body, true, -1, -1});
+    const DownloadJob *failed = dialog->job();
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QVERIFY(dialog->job() != failed);
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Running);
+    QVERIFY(!retry->isVisible());
+    QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("StatusLabel"))->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Pobieranie ..."));
+    QCOMPARE(button(dialog, "CancelButton")->text(), QStringLiteral("Anuluj"));
+    QVERIFY(waitForEnd(dialog));
+
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Completed);
+    QCOMPARE(readFile(folder + QStringLiteral("umowa.doc")), body);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(m_webCopy->dialogs(), QList<DownloadDialog *>{dialog});
+    QCOMPARE(m_webCopy->requests().size(), 1);
+    QCOMPARE(m_webCopy->requests().first().address, m_server->url("/u/umowa.doc"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Pobieranie : 100% Zakończono"));
+    QVERIFY(button(dialog, "OpenFileButton")->isEnabled());
+    QVERIFY(button(dialog, "OpenFolderButton")->isEnabled());
+    QVERIFY(!retry->isVisible());
+    QTest::mouseClick(button(dialog, "OpenFileButton"), Qt::LeftButton);
+    QCOMPARE(m_desktop->targets(QStringLiteral("file")), QStringList{folder + QStringLiteral("umowa.doc")});
+}
+
+void TestDownloadDialog::linesSaySomethingBeforeAnyByte()
+{
+    m_server->answerRaw("/cisza.pdf", {}, true); // connected, never answers
+    DownloadDialog *dialog = startDownload("/cisza.pdf", m_dir->filePath(QStringLiteral("Pobrane/")));
+    QVERIFY(dialog);
+    QCOMPARE(labelText(dialog, "ProgressLabel"), QStringLiteral("Postęp : 0 B"));
+    QCOMPARE(labelText(dialog, "RateLabel"), QStringLiteral("Szybkość : 0 B/s"));
+    QCOMPARE(labelText(dialog, "TimeLabel"), QStringLiteral("Czas do końca : nieznany"));
+    QCOMPARE(labelText(dialog, "ElapsedTimeLabel"), QStringLiteral("Czas  : 0 min 0 sek"));
+    QTest::qWait(200);
+    QString why;
+    QVERIFY2(linesSaySomething(dialog, &why), qPrintable(why));
+    m_server->release();
+}
+
+void TestDownloadDialog::cancelledOrPageDownloadOffersNoRetry()
+{
+    // A cancel is the user's own choice; a page's download only the page can make again.
+    m_server->answer("/wolny.zip", {200, randomBytes(80000), true, 10000, -1});
+    DownloadDialog *cancelled = startDownload("/wolny.zip", m_dir->filePath(QStringLiteral("Pobrane/")));
+    QVERIFY(cancelled);
+    QTRY_VERIFY_WITH_TIMEOUT(cancelled->job()->bytesReceived() > 0, 20000);
+    QTest::mouseClick(button(cancelled, "CancelButton"), Qt::LeftButton);
+    QCOMPARE(cancelled->job()->outcome(), DownloadJob::Outcome::Cancelled);
+    QString why;
+    QVERIFY2(linesSaySomething(cancelled, &why), qPrintable(why));
+    QVERIFY(!button(cancelled, "RetryButton")->isVisible());
+    m_server->release();
+
+    DownloadDialog *page = nullptr;
+    connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&page](DownloadDialog *d) { page = d; });
+    auto download = std::make_unique<BrokenPageDownload>();
+    BrokenPageDownload *engine = download.get();
+    m_webCopy->downloadFromPage(std::move(download), m_dir->filePath(QStringLiteral("Pobrane/Internet/")), m_dir->path());
+    QVERIFY(page);
+    engine->finished(false, PageDownload::Failure::Network);
+    QCOMPARE(page->job()->outcome(), DownloadJob::Outcome::Failed);
+    QVERIFY2(linesSaySomething(page, &why), qPrintable(why));
+    QVERIFY(!button(page, "RetryButton")->isVisible());
+    QVERIFY(!button(page, "OpenFileButton")->isEnabled());
+    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
+}
+
+QTEST_MAIN(TestDownloadDialog)
+#include "test_downloaddialog.moc"
