@@ -15,6 +15,7 @@
 // minimum and maximum; goal for memory: growth <= 16 MB, whatever the size.
 //   bench_download --child <address> <folder>   (one download, used by the rounds)
 
+#include "bench/nulldesktop.h"
 #include "documents/downloaddialog.h"
 #include "documents/downloadjob.h"
 #include "documents/webcopy.h"
@@ -42,15 +43,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class NullDesktop : public Desktop
-{
-public:
-    DesktopResult openFile(const QString &, QWidget *) override { return DesktopResult::done(); }
-    DesktopResult openFolder(const QString &) override { return DesktopResult::done(); }
-    DesktopResult openUrl(const QUrl &) override { return DesktopResult::done(); }
-    DesktopResult startProgram(const QString &) override { return DesktopResult::done(); }
-};
 
 QTextStream out(stdout);
 

@@ -21,21 +21,9 @@ CurlLibrary load()
         c.error = library.errorString();
         return c;
     }
-    resolve(library, c.globalInit, "curl_global_init", c.error);
-    resolve(library, c.easyInit, "curl_easy_init", c.error);
-    resolve(library, c.easyCleanup, "curl_easy_cleanup", c.error);
-    resolve(library, c.easySetopt, "curl_easy_setopt", c.error);
-    resolve(library, c.easyGetinfo, "curl_easy_getinfo", c.error);
-    resolve(library, c.multiInit, "curl_multi_init", c.error);
-    resolve(library, c.multiCleanup, "curl_multi_cleanup", c.error);
-    resolve(library, c.multiAdd, "curl_multi_add_handle", c.error);
-    resolve(library, c.multiRemove, "curl_multi_remove_handle", c.error);
-    resolve(library, c.multiPerform, "curl_multi_perform", c.error);
-    resolve(library, c.multiPoll, "curl_multi_poll", c.error);
-    resolve(library, c.multiWakeup, "curl_multi_wakeup", c.error);
-    resolve(library, c.multiInfoRead, "curl_multi_info_read", c.error);
-    resolve(library, c.slistAppend, "curl_slist_append", c.error);
-    resolve(library, c.slistFreeAll, "curl_slist_free_all", c.error);
+#define BIURO_CURL_RESOLVE(function, member) resolve(library, c.member, #function, c.error);
+    BIURO_CURL_CALLS(BIURO_CURL_RESOLVE)
+#undef BIURO_CURL_RESOLVE
     if (c.error.isEmpty() && c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         c.error = QStringLiteral("curl_global_init");
     return c;

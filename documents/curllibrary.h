@@ -10,24 +10,30 @@
 // linked: linked, it and the eighteen libraries it needs would be loaded and
 // relocated at every start of the program, which fetches files only on demand.
 // Only the calls the transport makes; setopt and getinfo are variadic in C,
-// so they are reached through the typed helpers below.
+// so they are reached through the typed helpers below. Each call is listed
+// once, as (the C function, the member that reaches it).
+#define BIURO_CURL_CALLS(CALL) \
+    CALL(curl_global_init, globalInit) \
+    CALL(curl_easy_init, easyInit) \
+    CALL(curl_easy_cleanup, easyCleanup) \
+    CALL(curl_easy_setopt, easySetopt) \
+    CALL(curl_easy_getinfo, easyGetinfo) \
+    CALL(curl_multi_init, multiInit) \
+    CALL(curl_multi_cleanup, multiCleanup) \
+    CALL(curl_multi_add_handle, multiAdd) \
+    CALL(curl_multi_remove_handle, multiRemove) \
+    CALL(curl_multi_perform, multiPerform) \
+    CALL(curl_multi_poll, multiPoll) \
+    CALL(curl_multi_wakeup, multiWakeup) \
+    CALL(curl_multi_info_read, multiInfoRead) \
+    CALL(curl_slist_append, slistAppend) \
+    CALL(curl_slist_free_all, slistFreeAll)
+
 struct CurlLibrary
 {
-    decltype(&curl_global_init) globalInit = nullptr;
-    decltype(&curl_easy_init) easyInit = nullptr;
-    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
-    decltype(&curl_easy_setopt) easySetopt = nullptr;
-    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
-    decltype(&curl_multi_init) multiInit = nullptr;
-    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
-    decltype(&curl_multi_add_handle) multiAdd = nullptr;
-    decltype(&curl_multi_remove_handle) multiRemove = nullptr;
-    decltype(&curl_multi_perform) multiPerform = nullptr;
-    decltype(&curl_multi_poll) multiPoll = nullptr;
-    decltype(&curl_multi_wakeup) multiWakeup = nullptr;
-    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
-    decltype(&curl_slist_append) slistAppend = nullptr;
-    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+#define BIURO_CURL_MEMBER(function, member) decltype(&function) member = nullptr;
+    BIURO_CURL_CALLS(BIURO_CURL_MEMBER)
+#undef BIURO_CURL_MEMBER
     QString error; // why the library cannot be used; empty when it can
 
     // Loaded and initialised once per process, from whichever thread asks first.

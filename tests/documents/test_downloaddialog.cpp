@@ -1,17 +1,12 @@
 // The progress dialog around a transfer's end: what a failed transfer offers
 // ("Ponów", no open buttons), that every line says something from the start,
 // and that "Ponów" runs the same download again in the same window.
-#include "documents/downloaddialog.h"
-#include "documents/downloadjob.h"
 #include "documents/pagedownload.h"
-#include "documents/webcopy.h"
-#include "tests/common/recordingdesktop.h"
 #include "tests/documents/downloadtesting.h"
-#include "tests/documents/httptestserver.h"
+#include "tests/documents/downloadtestbed.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -52,7 +47,7 @@ bool linesSaySomething(QWidget *dialog, QString *why)
 
 }
 
-class TestDownloadDialog : public QObject
+class TestDownloadDialog : public QObject, private DownloadTestBed
 {
     Q_OBJECT
 
@@ -64,47 +59,16 @@ private slots:
     void failureOffersRetryInsteadOfOpen();
     void linesSaySomethingBeforeAnyByte();
     void cancelledOrPageDownloadOffersNoRetry();
-
-private:
-    DownloadDialog *startDownload(const QByteArray &path, const QString &folder);
-    static bool waitForEnd(DownloadDialog *dialog);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<HttpTestServer> m_server;
-    std::unique_ptr<RecordingDesktop> m_desktop;
-    std::unique_ptr<WebCopy> m_webCopy;
 };
 
 void TestDownloadDialog::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_server = std::make_unique<HttpTestServer>();
-    m_desktop = std::make_unique<RecordingDesktop>();
-    m_webCopy = std::make_unique<WebCopy>(*m_desktop);
+    QVERIFY(setUp());
 }
 
 void TestDownloadDialog::cleanup()
 {
-    m_webCopy.reset();
-    m_server.reset();
-    m_dir.reset();
-}
-
-DownloadDialog *TestDownloadDialog::startDownload(const QByteArray &path, const QString &folder)
-{
-    DownloadDialog *opened = nullptr;
-    auto c = connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&opened](DownloadDialog *d) { opened = d; });
-    m_webCopy->download(m_server->url(path), folder);
-    disconnect(c);
-    return opened;
-}
-
-bool TestDownloadDialog::waitForEnd(DownloadDialog *dialog)
-{
-    QPointer<DownloadDialog> guard(dialog);
-    return QTest::qWaitFor([&] { return !guard || guard->job()->outcome() != DownloadJob::Outcome::Running; }, 20000)
-        && guard;
+    tearDown();
 }
 
 void TestDownloadDialog::failureOffersRetryInsteadOfOpen_data()

@@ -1,18 +1,13 @@
 // What the server answers, and how the transport takes it: only a whole 200
 // answer from the server itself becomes a file; everything else writes
 // nothing and says why.
-#include "documents/downloaddialog.h"
-#include "documents/downloadjob.h"
-#include "documents/webcopy.h"
-#include "tests/common/recordingdesktop.h"
 #include "tests/documents/downloadtesting.h"
-#include "tests/documents/httptestserver.h"
+#include "tests/documents/downloadtestbed.h"
 
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QtTest>
 
-class TestServerAnswers : public QObject
+class TestServerAnswers : public QObject, private DownloadTestBed
 {
     Q_OBJECT
 
@@ -30,47 +25,16 @@ private slots:
     void onlyA200DeliversADocument();
     void silentServerEndsTheTransfer_data();
     void silentServerEndsTheTransfer();
-
-private:
-    DownloadDialog *startDownload(const QByteArray &path, const QString &folder);
-    static bool waitForEnd(DownloadDialog *dialog);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<HttpTestServer> m_server;
-    std::unique_ptr<RecordingDesktop> m_desktop;
-    std::unique_ptr<WebCopy> m_webCopy;
 };
 
 void TestServerAnswers::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_server = std::make_unique<HttpTestServer>();
-    m_desktop = std::make_unique<RecordingDesktop>();
-    m_webCopy = std::make_unique<WebCopy>(*m_desktop);
+    QVERIFY(setUp());
 }
 
 void TestServerAnswers::cleanup()
 {
-    m_webCopy.reset();
-    m_server.reset();
-    m_dir.reset();
-}
-
-DownloadDialog *TestServerAnswers::startDownload(const QByteArray &path, const QString &folder)
-{
-    DownloadDialog *opened = nullptr;
-    auto c = connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&opened](DownloadDialog *d) { opened = d; });
-    m_webCopy->download(m_server->url(path), folder);
-    disconnect(c);
-    return opened;
-}
-
-bool TestServerAnswers::waitForEnd(DownloadDialog *dialog)
-{
-    QPointer<DownloadDialog> guard(dialog);
-    return QTest::qWaitFor([&] { return !guard || guard->job()->outcome() != DownloadJob::Outcome::Running; }, 20000)
-        && guard;
+    tearDown();
 }
 
 void TestServerAnswers::redirectToAnotherPortNotFollowed()
