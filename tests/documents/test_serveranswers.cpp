@@ -21,6 +21,8 @@ private slots:
     void answerReadWholeOrRefused_data();
     void answerReadWholeOrRefused();
     void proxiedAddressGoesThroughProxy();
+    void loopbackAddressGoesAroundProxy();
+    void secureAddressNeedsASecureServer();
     void onlyA200DeliversADocument_data();
     void onlyA200DeliversADocument();
     void silentServerEndsTheTransfer_data();
@@ -168,6 +170,56 @@ void TestServerAnswers::proxiedAddressGoesThroughProxy()
     QCOMPARE(readFile(folder + QStringLiteral("plik.pdf")), body);
     QCOMPARE(m_server->requests.size(), 1);
     QCOMPARE(m_server->requests.first().userAgent, QByteArray("WebCopy"));
+}
+
+void TestServerAnswers::loopbackAddressGoesAroundProxy()
+{
+    // No proxy can reach this machine's own server: the proxy set here does not even listen.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QByteArray nowhere = "http://127.0.0.1:" + QByteArray::number(closed.serverPort());
+    closed.close();
+    qputenv("http_proxy", nowhere);
+    qputenv("all_proxy", nowhere);
+    const auto noProxyAgain = qScopeGuard([] {
+        qunsetenv("http_proxy");
+        qunsetenv("all_proxy");
+    });
+    const QByteArray body = randomBytes(5000);
+    m_server->answer("/f/plik.pdf", {200, body, true, -1, -1});
+    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/f/"));
+
+    DownloadDialog *dialog = startDownload("/f/plik.pdf", folder);
+    QVERIFY(waitForEnd(dialog));
+    QVERIFY2(dialog->job()->outcome() == DownloadJob::Outcome::Completed, qPrintable(labelText(dialog, "StatusLabel")));
+    QCOMPARE(readFile(folder + QStringLiteral("plik.pdf")), body);
+    QCOMPARE(m_server->requests.first().path, QByteArray("/f/plik.pdf"));
+}
+
+void TestServerAnswers::secureAddressNeedsASecureServer()
+{
+    // https:// to a server that answers the greeting in plain HTTP: no secure connection, nothing written.
+    QTcpServer plain;
+    QVERIFY(plain.listen(QHostAddress::LocalHost));
+    connect(&plain, &QTcpServer::newConnection, this, [&plain] {
+        QTcpSocket *socket = plain.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+            socket->disconnectFromHost();
+        });
+    });
+    const QUrl address(QStringLiteral("https://127.0.0.1:%1/f/plik.pdf").arg(plain.serverPort()));
+    DownloadDialog *dialog = nullptr;
+    connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&dialog](DownloadDialog *d) { dialog = d; });
+    m_webCopy->download(address, m_dir->filePath(QStringLiteral("Pobrane/f/")));
+    QVERIFY(dialog);
+    QVERIFY(waitForEnd(dialog));
+
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QCOMPARE(labelText(dialog, "StatusLabel"),
+             QStringLiteral("Błąd: nie można nawiązać bezpiecznego połączenia z serwerem 127.0.0.1."));
+    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
 }
 
 void TestServerAnswers::onlyA200DeliversADocument_data()
