@@ -329,6 +329,9 @@ int main(int argc, char *argv[])
         growth << run.growthMb;
         gap << run.longestGapMs;
         same = same && curlHash == fileHash(folder + QStringLiteral("duzy plik.bin"));
+        out << QStringLiteral("round %1: curl %2 MB/s, program %3 MB/s (CPU %4 s)")
+                   .arg(round + 1).arg(megabytes / curl.seconds, 0, 'f', 1).arg(mbps.last(), 0, 'f', 1).arg(run.cpu, 0, 'f', 2)
+            << Qt::endl;
     }
 
     out << "file: " << megabytes << " MB, " << rounds << " interleaved rounds (curl, then the program in a fresh process)"

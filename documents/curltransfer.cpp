@@ -70,7 +70,7 @@ bool CurlTransfer::setUp(const curl_slist *headers)
         && c.set(m_easy, CURLOPT_QUICK_EXIT, 1L)
         // A proxy's answer to CONNECT is not the server's head.
         && c.set(m_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)
-        && c.set(m_easy, CURLOPT_BUFFERSIZE, BlockSize)
+        && c.set(m_easy, CURLOPT_BUFFERSIZE, ReadSize)
         && c.set(m_easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader)
         && c.set(m_easy, CURLOPT_HEADERDATA, this)
         && c.set(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody)

@@ -25,8 +25,8 @@ class CurlTransfer : public QObject
 {
     Q_OBJECT
 public:
-    // Each write of the body is one block of at most this many bytes.
-    static constexpr long BlockSize = 512 * 1024;
+    // libcurl reads the socket in pieces of up to this many bytes.
+    static constexpr long ReadSize = 128 * 1024;
 
     CurlTransfer(const QUrl &address, DownloadTarget &target);
 

@@ -10,6 +10,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // How much written data may wait before its disk write is started.
@@ -99,7 +102,28 @@ bool DownloadTarget::open()
 
 bool DownloadTarget::write(const char *data, qint64 size)
 {
-    if (!m_file || m_file->write(data, size) != size)
+    if (!m_file)
+        return refuse(transfertexts::cannotWriteText(filePath()));
+    if (!m_block)
+        m_block = std::make_unique<char[]>(BlockSize);
+    while (size > 0) {
+        const qint64 part = std::min(size, BlockSize - m_blockUsed);
+        memcpy(m_block.get() + m_blockUsed, data, size_t(part));
+        m_blockUsed += part;
+        data += part;
+        size -= part;
+        if (m_blockUsed == BlockSize && !writeToFile(m_block.get(), m_blockUsed))
+            return false;
+    }
+    return true;
+}
+
+bool DownloadTarget::writeToFile(const char *data, qint64 size)
+{
+    m_blockUsed = 0;
+    if (size == 0)
+        return true;
+    if (m_file->write(data, size) != size)
         return refuse(transfertexts::cannotWriteText(filePath()));
     m_written += size;
     if (m_written - m_writtenBack >= WritebackStep) {
@@ -111,13 +135,14 @@ bool DownloadTarget::write(const char *data, qint64 size)
 
 bool DownloadTarget::commit()
 {
-    if (!m_file || !clearOfLinks())
+    if (!m_file || !writeToFile(m_block.get(), m_blockUsed) || !clearOfLinks())
         return false;
     if (!m_file->commit()) {
         m_file.reset();
         return refuse(transfertexts::cannotWriteText(filePath()));
     }
     m_file.reset();
+    m_block.reset();
     m_createdFolders.clear(); // they hold the document now
     return true;
 }
@@ -166,6 +191,8 @@ void DownloadTarget::discard()
 {
     if (!m_partial.isEmpty() && !QFileInfo(m_partial).isSymLink())
         QFile::remove(m_partial);
+    m_block.reset();
+    m_blockUsed = 0;
     if (m_file) {
         m_file->cancelWriting();
         m_file.reset(); // an uncommitted QSaveFile removes its temporary file

@@ -44,6 +44,10 @@ public:
     // A file written here from the first byte: open() makes the folders and a
     // temporary file beside the target; commit() flushes it to disk and
     // renames it over the target, an earlier file of the name included.
+    // Bytes are gathered into blocks before they go to the file: libcurl
+    // hands a body over in pieces of 16 KB, and a system call per piece costs
+    // more than copying it into the block.
+    static constexpr qint64 BlockSize = 512 * 1024;
     bool open();
     bool write(const char *data, qint64 size);
     bool commit();
@@ -60,6 +64,7 @@ public:
 
 private:
     bool refuse(const QString &text);
+    bool writeToFile(const char *data, qint64 size);
 
     QString m_folder;
     QString m_fileName;
@@ -67,6 +72,8 @@ private:
     QString m_failure;
     QString m_partial;
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<char[]> m_block;
+    qint64 m_blockUsed = 0;
     QStringList m_createdFolders; // deepest first
     qint64 m_written = 0;
     qint64 m_writtenBack = 0; // the disk write has been started up to here
