@@ -17,9 +17,9 @@ class DownloadTarget;
 // One GET over libcurl, run on a worker thread: the request as the download
 // component sends it (our agent, nothing from a cache on the way, the body
 // as stored), no redirect followed, the system's proxies from the
-// environment. Only a 200 answer delivers a document: its body goes from
-// libcurl's buffer straight into the target file, which is put in place once
-// the whole body arrived. Any other end discards what was written. Progress
+// environment. Only a 200 answer delivers a document: libcurl's write
+// callback hands its body straight to the target file, which is put in place
+// once the whole body arrived. Any other end discards what was written. Progress
 // and the end go out as signals, to be received queued on the GUI thread.
 class CurlTransfer : public QObject
 {

@@ -92,7 +92,7 @@ bool DownloadTarget::open()
     if (!makeFolders())
         return false;
     m_file = std::make_unique<QSaveFile>(filePath());
-    // Unbuffered: each block goes from the transport's buffer straight to the file.
+    // Unbuffered: each block goes straight to the file.
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_file.reset();
         return refuse(transfertexts::cannotWriteText(filePath()));

@@ -1,7 +1,6 @@
 #include "documents/pagetransport.h"
 
 #include "documents/downloadtarget.h"
-#include "documents/pagedownload.h"
 #include "documents/transfertexts.h"
 
 PageTransport::PageTransport(std::unique_ptr<PageDownload> download, const QString &baseName, QObject *parent)
@@ -27,9 +26,7 @@ void PageTransport::start(DownloadTarget &target)
         return;
     }
     m_download->progressed = [this] { engineProgressed(); };
-    m_download->finished = [this](bool completed, PageDownload::Failure failure) {
-        engineFinished(completed, int(failure));
-    };
+    m_download->finished = [this](bool completed, PageDownload::Failure failure) { engineFinished(completed, failure); };
     m_download->accept(partial);
 }
 
@@ -49,7 +46,7 @@ void PageTransport::engineProgressed()
         emit progressed(m_download->receivedBytes(), m_download->totalBytes());
 }
 
-void PageTransport::engineFinished(bool completed, int failure)
+void PageTransport::engineFinished(bool completed, PageDownload::Failure failure)
 {
     if (!m_running) {
         // The engine's own end of a transfer we ended: whatever it left goes too.
@@ -60,7 +57,7 @@ void PageTransport::engineFinished(bool completed, int failure)
     const qint64 received = m_download->receivedBytes();
     if (!completed) {
         m_target->discard();
-        emit finished(false, transfertexts::pageFailureText(PageDownload::Failure(failure), m_target->filePath()));
+        emit finished(false, transfertexts::pageFailureText(failure, m_target->filePath()));
         return;
     }
     emit progressed(received, m_download->totalBytes() >= 0 ? m_download->totalBytes() : received);

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "documents/pagedownload.h"
 #include "documents/transport.h"
 
 #include <memory>
-
-class PageDownload;
 
 // A download a web page started, performed by the engine in the page's
 // session (login cookies, a submitted form) into a hidden file beside the
@@ -24,7 +23,7 @@ public:
 
 private:
     void engineProgressed();
-    void engineFinished(bool completed, int failure);
+    void engineFinished(bool completed, PageDownload::Failure failure);
 
     std::unique_ptr<PageDownload> m_download;
     QString m_baseName;

@@ -113,6 +113,13 @@ void TestDownloadDialog::failureOffersRetryInsteadOfOpen()
     QCOMPARE(retry->accessibleName(), QStringLiteral("Ponów"));
     QString why;
     QVERIFY2(linesSaySomething(dialog, &why), qPrintable(why));
+    // The reason wraps over lines of its own; the window grows to show it whole, buttons below.
+    auto *reason = dialog->findChild<QLabel *>(QStringLiteral("StatusLabel"));
+    QVERIFY(reason);
+    QTRY_VERIFY(reason->height() >= reason->heightForWidth(reason->width()));
+    QVERIFY(reason->geometry().bottom() < retry->geometry().top());
+    QVERIFY(dialog->rect().contains(button(dialog, "CancelButton")->geometry()));
+    QCOMPARE(dialog->width(), 300);
     if (dropAfter > 0)
         QVERIFY2(labelText(dialog, "ProgressLabel").endsWith(QStringLiteral(" z ") + DownloadDialog::formatSize(body.size())),
                  qPrintable(labelText(dialog, "ProgressLabel")));
