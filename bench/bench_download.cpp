@@ -5,7 +5,8 @@
 //   bench_download [size in MB, default 200] [rounds, default 9] [path to demoserver]
 // Two servers are tried with curl first: the project's demo server and a plain
 // static server (python3 -m http.server); the faster one serves the rounds, so
-// that the server does not cap both clients. Each round runs curl, then the
+// that the server does not cap both clients; one program download is made
+// before the rounds as well, uncounted. Each round runs curl, then the
 // program (its one transport: libcurl on a worker thread). Each program
 // download runs in a fresh child process, as a user's first download does,
 // and reports its time (until the file is complete in its place), its CPU
@@ -306,6 +307,13 @@ int main(int argc, char *argv[])
     out << "using " << fastest.name << Qt::endl;
 
     const QString folder = dir.filePath(QStringLiteral("Pobrane/"));
+    // Uncounted, as curl's runs above are: the first writer of a new gigabyte
+    // pays the virtual machine's first touch of fresh memory (seen as seconds
+    // of page initialisation in the kernel), which is neither client's cost.
+    if (!childDownload(fastest.url, folder).ok) {
+        out << "download failed" << Qt::endl;
+        return 1;
+    }
     QList<double> curlMbps, curlCpu, curlFirst, mbps, ratios, first, cpu, growth, gap;
     QByteArray curlHash;
     bool same = true;
