@@ -5,7 +5,6 @@
 #include <QLinearGradient>
 #include <cmath>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
 namespace ribbonicons {
@@ -15,24 +14,13 @@ constexpr int S = 48;
 
 void sheet(QPainter &p, const QRectF &r, const QColor &fill = QColor(250, 250, 250))
 {
-    QPainterPath path;
     const qreal fold = r.width() * 0.28;
-    path.moveTo(r.topLeft());
-    path.lineTo(r.right() - fold, r.top());
-    path.lineTo(r.right(), r.top() + fold);
-    path.lineTo(r.bottomRight());
-    path.lineTo(r.bottomLeft());
-    path.closeSubpath();
+    const QPointF foldTop(r.right() - fold, r.top()), foldSide(r.right(), r.top() + fold);
     p.setPen(QPen(QColor(90, 100, 115), 1.2));
     p.setBrush(fill);
-    p.drawPath(path);
+    p.drawPolygon(QPolygonF({r.topLeft(), foldTop, foldSide, r.bottomRight(), r.bottomLeft()}));
     p.setBrush(QColor(215, 220, 228));
-    QPainterPath corner;
-    corner.moveTo(r.right() - fold, r.top());
-    corner.lineTo(r.right() - fold, r.top() + fold);
-    corner.lineTo(r.right(), r.top() + fold);
-    corner.closeSubpath();
-    p.drawPath(corner);
+    p.drawPolygon(QPolygonF({foldTop, QPointF(foldTop.x(), foldSide.y()), foldSide}));
 }
 
 void lines(QPainter &p, const QRectF &r, int n)
@@ -53,12 +41,7 @@ void pen(QPainter &p, QPointF tip, qreal len = 22)
     p.setBrush(QColor(240, 190, 40));
     p.drawRect(QRectF(4, -2.5, len, 5));
     p.setBrush(QColor(230, 200, 160));
-    QPainterPath nib;
-    nib.moveTo(0, 0);
-    nib.lineTo(4, -2.5);
-    nib.lineTo(4, 2.5);
-    nib.closeSubpath();
-    p.drawPath(nib);
+    p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(4, -2.5), QPointF(4, 2.5)}));
     p.restore();
 }
 
@@ -206,17 +189,8 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         g.setColorAt(0, QColor(210, 50, 50));
         g.setColorAt(1, QColor(140, 20, 20));
         p.setBrush(g);
-        QPainterPath body;
-        body.moveTo(4, 32);
-        body.lineTo(6, 24);
-        body.lineTo(14, 22);
-        body.lineTo(19, 14);
-        body.lineTo(33, 14);
-        body.lineTo(39, 22);
-        body.lineTo(44, 24);
-        body.lineTo(44, 32);
-        body.closeSubpath();
-        p.drawPath(body);
+        p.drawPolygon(QPolygonF({QPointF(4, 32), QPointF(6, 24), QPointF(14, 22), QPointF(19, 14),
+                                 QPointF(33, 14), QPointF(39, 22), QPointF(44, 24), QPointF(44, 32)}));
         p.setBrush(QColor(190, 225, 250));
         p.drawRect(QRectF(20, 16, 11, 6));
         p.setBrush(QColor(30, 30, 35));

@@ -4,6 +4,7 @@
 #include "documents/documentopener.h"
 #include "documents/contentsearcharea.h"
 #include "documents/filetypeicons.h"
+#include "documents/treeclicks.h"
 #include "platform/appdir.h"
 #include "platform/desktopreport.h"
 #include "platform/filereason.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -113,9 +113,8 @@ DownloadsPage::DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *p
     layout->addWidget(FileListBoxEx2, 1);
 
     connect(Button5, &QPushButton::clicked, this, &DownloadsPage::Button5Click);
-    // Every click in the tree lists the selected folder, on blank space and
-    // expand signs too, so watch the viewport rather than the items.
-    TreeView1->viewport()->installEventFilter(this);
+    // Every click in the tree lists the selected folder.
+    treeclicks::watch(TreeView1, [this] { TreeView1Click(); });
     setUpKeyboard();
 }
 
@@ -308,18 +307,6 @@ bool DownloadsPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FileListBoxEx2->viewport() && event->type() == QEvent::MouseButtonDblClick)
         FileListBoxEx2DblClick();
-    const QEvent::Type type = event->type();
-    if (watched == TreeView1->viewport()
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-            || type == QEvent::MouseButtonDblClick)
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        // The press has already moved the selection when the release comes.
-        if (type == QEvent::MouseButtonRelease)
-            TreeView1Click();
-        // The view would clear the selection on blank space; the node stays chosen.
-        if (!TreeView1->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
-            return true;
-    }
     if (watched == FileListBoxEx2->viewport() && event->type() == QEvent::Resize)
         placeEmptyListNote();
     return QWidget::eventFilter(watched, event);
