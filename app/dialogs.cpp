@@ -11,76 +11,30 @@
 #include "registers/turlopy1.h"
 #include "registers/tzatrud.h"
 
+namespace {
+
+// The dialog in `slot`, made there from `args` the first time.
+template <class Dialog, class... Args>
+Dialog &builtOnce(Dialog *&slot, Args &&...args)
+{
+    if (!slot)
+        slot = new Dialog(std::forward<Args>(args)...);
+    return *slot;
+}
+
+} // namespace
+
 Dialogs::Dialogs(Tfdb &fdb, Desktop &desktop, QWidget *owner) : m_fdb(fdb), m_desktop(desktop), m_owner(owner)
 {
 }
 
-Tdprac &Dialogs::dprac()
-{
-    if (!m_dprac)
-        m_dprac = new Tdprac(m_fdb, m_owner);
-    return *m_dprac;
-}
-
-Tdkontr &Dialogs::dkontr()
-{
-    if (!m_dkontr)
-        m_dkontr = new Tdkontr(m_fdb, m_owner);
-    return *m_dkontr;
-}
-
-Tinstr &Dialogs::instr()
-{
-    if (!m_instr)
-        m_instr = new Tinstr(m_desktop, m_owner);
-    return *m_instr;
-}
-
-Tszukdok &Dialogs::szukdok()
-{
-    if (!m_szukdok)
-        m_szukdok = new Tszukdok(m_owner);
-    return *m_szukdok;
-}
-
-Takta &Dialogs::akta()
-{
-    if (!m_akta)
-        m_akta = new Takta(m_fdb, zatrud(), m_owner);
-    return *m_akta;
-}
-
-Tdauta &Dialogs::dauta()
-{
-    if (!m_dauta)
-        m_dauta = new Tdauta(m_fdb, m_owner);
-    return *m_dauta;
-}
-
-Tspozn &Dialogs::spozn()
-{
-    if (!m_spozn)
-        m_spozn = new Tspozn(m_fdb, m_owner);
-    return *m_spozn;
-}
-
-Tl44 &Dialogs::l44()
-{
-    if (!m_l44)
-        m_l44 = new Tl44(m_fdb, m_owner);
-    return *m_l44;
-}
-
-Turlopy1 &Dialogs::urlopy1()
-{
-    if (!m_urlopy1)
-        m_urlopy1 = new Turlopy1(m_fdb, m_owner);
-    return *m_urlopy1;
-}
-
-Tzatrud &Dialogs::zatrud()
-{
-    if (!m_zatrud)
-        m_zatrud = new Tzatrud(m_fdb, m_owner);
-    return *m_zatrud;
-}
+Tdprac &Dialogs::dprac() { return builtOnce(m_dprac, m_fdb, m_owner); }
+Tdkontr &Dialogs::dkontr() { return builtOnce(m_dkontr, m_fdb, m_owner); }
+Tinstr &Dialogs::instr() { return builtOnce(m_instr, m_desktop, m_owner); }
+Tszukdok &Dialogs::szukdok() { return builtOnce(m_szukdok, m_owner); }
+Takta &Dialogs::akta() { return builtOnce(m_akta, m_fdb, zatrud(), m_owner); }
+Tdauta &Dialogs::dauta() { return builtOnce(m_dauta, m_fdb, m_owner); }
+Tspozn &Dialogs::spozn() { return builtOnce(m_spozn, m_fdb, m_owner); }
+Tl44 &Dialogs::l44() { return builtOnce(m_l44, m_fdb, m_owner); }
+Turlopy1 &Dialogs::urlopy1() { return builtOnce(m_urlopy1, m_fdb, m_owner); }
+Tzatrud &Dialogs::zatrud() { return builtOnce(m_zatrud, m_fdb, m_owner); }

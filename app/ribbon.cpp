@@ -5,6 +5,7 @@
 #include "app/ribbontabbar.h"
 #include "app/theme.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -30,6 +30,7 @@ public:
         setFixedSize(45, 45);
         setText(QStringLiteral("XQ"));
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus); // nothing to do from the keyboard: no Tab stop
     }
 
 protected:
@@ -52,7 +53,19 @@ protected:
     }
 };
 
-QToolButton *captionButton(const QString &name, const QString &glyph, const QString &tip, QWidget *parent)
+// `w` named for the tests and, where it is a control, for assistive tools.
+template <class Widget>
+Widget *named(Widget *w, const char *name, const QString &accessibleName = {})
+{
+    w->setObjectName(QString::fromLatin1(name));
+    if (!accessibleName.isEmpty())
+        w->setAccessibleName(accessibleName);
+    return w;
+}
+
+// A button of the caption bar (or the collapse button, which keeps its own size).
+QToolButton *captionButton(const QString &name, const QString &glyph, const QString &tip, QWidget *parent,
+                           bool captionSized = true)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
@@ -60,7 +73,8 @@ QToolButton *captionButton(const QString &name, const QString &glyph, const QStr
     b->setToolTip(tip);
     b->setAccessibleName(tip);
     b->setAutoRaise(true);
-    b->setFixedSize(34, kCaptionHeight - 2);
+    if (captionSized)
+        b->setFixedSize(34, kCaptionHeight - 2);
     return b;
 }
 
@@ -166,19 +180,13 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
 
     auto *tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(0, 0, 0, 0);
-    m_tabs = new RibbonTabBar(this);
-    m_tabs->setObjectName(QStringLiteral("RibbonTabs"));
-    m_tabs->setAccessibleName(QStringLiteral("Karty wstążki"));
+    m_tabs = named(new RibbonTabBar(this), "RibbonTabs", QStringLiteral("Karty wstążki"));
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);
     tabRow->addWidget(m_tabs);
     tabRow->addStretch(1);
-    m_collapse = new QToolButton(this);
-    m_collapse->setObjectName(QStringLiteral("CollapseButton"));
-    m_collapse->setAutoRaise(true);
-    m_collapse->setText(QStringLiteral("\u25B2"));
-    m_collapse->setToolTip(QStringLiteral("Zwiń wstążkę"));
-    m_collapse->setAccessibleName(m_collapse->toolTip());
+    m_collapse = captionButton(QStringLiteral("CollapseButton"), QStringLiteral("\u25B2"), QStringLiteral("Zwiń wstążkę"),
+                               this, false);
     tabRow->addWidget(m_collapse);
     column->addLayout(tabRow);
 
@@ -186,18 +194,17 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
     // frame's style sheet, so that pages not yet shown are not styled.
     auto *pagesCell = new QGridLayout;
     pagesCell->setContentsMargins(0, 0, 0, 0);
-    m_pagesFrame = new QFrame(this);
-    m_pagesFrame->setObjectName(QStringLiteral("RibbonPagesFrame"));
-    pagesCell->addWidget(m_pagesFrame, 0, 0);
-    m_pages = new QStackedWidget(this);
-    m_pages->setObjectName(QStringLiteral("RibbonPages"));
-    m_pages->setAccessibleName(QStringLiteral("Wstążka"));
+    pagesCell->addWidget(m_pagesFrame = named(new QFrame(this), "RibbonPagesFrame"), 0, 0);
+    m_pages = named(new QStackedWidget(this), "RibbonPages", QStringLiteral("Wstążka"));
     m_pages->setContentsMargins(1, 1, 1, 1); // inside the frame's border
     pagesCell->addWidget(m_pages, 0, 0);
     column->addLayout(pagesCell, 1);
 
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
-    connect(m_pages, &QStackedWidget::currentChanged, this, &Ribbon::lookCurrentPage);
+    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) {
+        lookCurrentPage();
+        emit activePageChanged(index);
+    });
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int) {
         // A click on a tab of the collapsed ribbon unfolds it again.
         if (isCollapsed())
@@ -303,19 +310,40 @@ void Ribbon::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+bool Ribbon::onCaption(const QMouseEvent *event) const
+{
+    return event->position().y() < kCaptionHeight;
+}
+
+// The window is moved only once the pointer has been dragged: a move started
+// at the press hands the pointer to the window system, which would then keep
+// the second click of a double-click for itself.
 void Ribbon::mousePressEvent(QMouseEvent *event)
 {
-    // The caption bar moves the frameless window when it is not maximised.
-    if (event->button() == Qt::LeftButton && event->position().y() < kCaptionHeight) {
-        if (QWindow *w = window()->windowHandle(); w && !window()->isMaximized())
-            w->startSystemMove();
-    }
+    m_dragFrom = event->button() == Qt::LeftButton && onCaption(event) ? event->position().toPoint() : QPoint(-1, -1);
     QWidget::mousePressEvent(event);
+}
+
+void Ribbon::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragFrom.x() >= 0 && (event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - m_dragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragFrom = QPoint(-1, -1);
+        emit captionDragged();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void Ribbon::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragFrom = QPoint(-1, -1);
+    QWidget::mouseReleaseEvent(event);
 }
 
 void Ribbon::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->position().y() < kCaptionHeight)
+    m_dragFrom = QPoint(-1, -1);
+    if (event->button() == Qt::LeftButton && onCaption(event))
         emit maximiseClicked();
     QWidget::mouseDoubleClickEvent(event);
 }

@@ -71,12 +71,19 @@ public:
 signals:
     void closeClicked();
     void minimiseClicked();
+    // The maximise button, or a double-click on the caption.
     void maximiseClicked();
+    // The caption dragged with the left button: the window should follow.
+    void captionDragged();
+    // A ribbon page became the current one (a tab clicked, or set by the program).
+    void activePageChanged(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -90,7 +97,9 @@ private:
     QToolButton *m_collapse;
     QToolButton *m_maximise;
     bool m_watchingWindow = false;
+    QPoint m_dragFrom{-1, -1}; // where a press on the caption began, until it is dragged
 
     void showMaximisedState(bool maximised);
+    bool onCaption(const QMouseEvent *event) const;
     void lookCurrentPage();
 };

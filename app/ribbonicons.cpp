@@ -5,7 +5,6 @@
 #include <QLinearGradient>
 #include <cmath>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
 namespace ribbonicons {
@@ -15,24 +14,13 @@ constexpr int S = 48;
 
 void sheet(QPainter &p, const QRectF &r, const QColor &fill = QColor(250, 250, 250))
 {
-    QPainterPath path;
     const qreal fold = r.width() * 0.28;
-    path.moveTo(r.topLeft());
-    path.lineTo(r.right() - fold, r.top());
-    path.lineTo(r.right(), r.top() + fold);
-    path.lineTo(r.bottomRight());
-    path.lineTo(r.bottomLeft());
-    path.closeSubpath();
+    const QPointF foldTop(r.right() - fold, r.top()), foldSide(r.right(), r.top() + fold);
     p.setPen(QPen(QColor(90, 100, 115), 1.2));
     p.setBrush(fill);
-    p.drawPath(path);
+    p.drawPolygon(QPolygonF({r.topLeft(), foldTop, foldSide, r.bottomRight(), r.bottomLeft()}));
     p.setBrush(QColor(215, 220, 228));
-    QPainterPath corner;
-    corner.moveTo(r.right() - fold, r.top());
-    corner.lineTo(r.right() - fold, r.top() + fold);
-    corner.lineTo(r.right(), r.top() + fold);
-    corner.closeSubpath();
-    p.drawPath(corner);
+    p.drawPolygon(QPolygonF({foldTop, QPointF(foldTop.x(), foldSide.y()), foldSide}));
 }
 
 void lines(QPainter &p, const QRectF &r, int n)
@@ -53,12 +41,7 @@ void pen(QPainter &p, QPointF tip, qreal len = 22)
     p.setBrush(QColor(240, 190, 40));
     p.drawRect(QRectF(4, -2.5, len, 5));
     p.setBrush(QColor(230, 200, 160));
-    QPainterPath nib;
-    nib.moveTo(0, 0);
-    nib.lineTo(4, -2.5);
-    nib.lineTo(4, 2.5);
-    nib.closeSubpath();
-    p.drawPath(nib);
+    p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(4, -2.5), QPointF(4, 2.5)}));
     p.restore();
 }
 
@@ -95,6 +78,22 @@ void globe(QPainter &p, const QRectF &r, const QColor &c)
     p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
 }
 
+// A rectangle, rounded by `radius`, outlined in `line` and filled with `fill`;
+// the outline stays the pen for what follows.
+void outlined(QPainter &p, const QColor &line, const QColor &fill, const QRectF &r, qreal radius, qreal width = 1.2)
+{
+    p.setPen(QPen(line, width));
+    p.setBrush(fill);
+    p.drawRoundedRect(r, radius, radius);
+}
+
+// The same in the current pen.
+void filled(QPainter &p, const QColor &fill, const QRectF &r, qreal radius = 0)
+{
+    p.setBrush(fill);
+    p.drawRoundedRect(r, radius, radius);
+}
+
 void labelText(QPainter &p, const QRectF &r, const QString &text, int px, const QColor &c)
 {
     QFont f(QStringLiteral("Tahoma"));
@@ -103,6 +102,13 @@ void labelText(QPainter &p, const QRectF &r, const QString &text, int px, const 
     p.setFont(f);
     p.setPen(c);
     p.drawText(r, Qt::AlignCenter, text);
+}
+
+// A sheet with a word written across it.
+void labelledSheet(QPainter &p, const QString &text, int px, const QColor &c)
+{
+    sheet(p, QRectF(8, 4, 30, 40));
+    labelText(p, QRectF(8, 8, 30, 32), text, px, c);
 }
 
 // Text of one height whatever its letters, narrowed where it would overrun
@@ -183,17 +189,8 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         g.setColorAt(0, QColor(210, 50, 50));
         g.setColorAt(1, QColor(140, 20, 20));
         p.setBrush(g);
-        QPainterPath body;
-        body.moveTo(4, 32);
-        body.lineTo(6, 24);
-        body.lineTo(14, 22);
-        body.lineTo(19, 14);
-        body.lineTo(33, 14);
-        body.lineTo(39, 22);
-        body.lineTo(44, 24);
-        body.lineTo(44, 32);
-        body.closeSubpath();
-        p.drawPath(body);
+        p.drawPolygon(QPolygonF({QPointF(4, 32), QPointF(6, 24), QPointF(14, 22), QPointF(19, 14),
+                                 QPointF(33, 14), QPointF(39, 22), QPointF(44, 24), QPointF(44, 32)}));
         p.setBrush(QColor(190, 225, 250));
         p.drawRect(QRectF(20, 16, 11, 6));
         p.setBrush(QColor(30, 30, 35));
@@ -202,11 +199,8 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         break;
     }
     case Glyph::Translator:
-        p.setPen(QPen(QColor(40, 90, 160), 1.2));
-        p.setBrush(QColor(70, 130, 210));
-        p.drawRoundedRect(QRectF(4, 6, 26, 20), 4, 4);
-        p.setBrush(QColor(230, 120, 40));
-        p.drawRoundedRect(QRectF(18, 22, 26, 20), 4, 4);
+        outlined(p, QColor(40, 90, 160), QColor(70, 130, 210), QRectF(4, 6, 26, 20), 4);
+        filled(p, QColor(230, 120, 40), QRectF(18, 22, 26, 20), 4);
         labelText(p, QRectF(4, 6, 26, 20), QStringLiteral("A"), 14, Qt::white);
         labelText(p, QRectF(18, 22, 26, 20), QStringLiteral("Ż"), 14, Qt::white);
         break;
@@ -220,11 +214,8 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         p.drawPolygon(QPolygonF({QPointF(21, 21), QPointF(29, 21), QPointF(25, 32)}));
         break;
     case Glyph::LegalActs:
-        p.setPen(QPen(QColor(90, 40, 20), 1.2));
-        p.setBrush(QColor(150, 60, 30));
-        p.drawRoundedRect(QRectF(8, 6, 30, 36), 3, 3);
-        p.setBrush(QColor(245, 235, 210));
-        p.drawRect(QRectF(36, 8, 4, 32));
+        outlined(p, QColor(90, 40, 20), QColor(150, 60, 30), QRectF(8, 6, 30, 36), 3);
+        filled(p, QColor(245, 235, 210), QRectF(36, 8, 4, 32));
         labelText(p, QRectF(8, 6, 30, 36), QStringLiteral("§"), 22, QColor(240, 210, 120));
         break;
     case Glyph::News:
@@ -243,34 +234,25 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         pen(p, QPointF(24, 38));
         break;
     case Glyph::Calendar:
-        p.setPen(QPen(QColor(70, 70, 80), 1.2));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(6, 8, 36, 34), 3, 3);
-        p.setBrush(QColor(200, 40, 40));
-        p.drawRect(QRectF(6, 8, 36, 9));
+        outlined(p, QColor(70, 70, 80), Qt::white, QRectF(6, 8, 36, 34), 3);
+        filled(p, QColor(200, 40, 40), QRectF(6, 8, 36, 9));
         labelText(p, QRectF(6, 17, 36, 25), QStringLiteral("15"), 15, QColor(40, 40, 50));
         break;
     case Glyph::Calculator:
-        p.setPen(QPen(QColor(40, 40, 50), 1.2));
-        p.setBrush(QColor(70, 75, 90));
-        p.drawRoundedRect(QRectF(10, 4, 28, 40), 4, 4);
-        p.setBrush(QColor(180, 220, 170));
-        p.drawRect(QRectF(14, 8, 20, 9));
+        outlined(p, QColor(40, 40, 50), QColor(70, 75, 90), QRectF(10, 4, 28, 40), 4);
+        filled(p, QColor(180, 220, 170), QRectF(14, 8, 20, 9));
         p.setBrush(QColor(220, 220, 225));
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 p.drawRect(QRectF(14 + c * 7, 21 + r * 7, 5, 5));
         break;
     case Glyph::IdCard:
-        p.setPen(QPen(QColor(60, 80, 120), 1.2));
-        p.setBrush(QColor(220, 232, 250));
-        p.drawRoundedRect(QRectF(4, 10, 40, 28), 4, 4);
+        outlined(p, QColor(60, 80, 120), QColor(220, 232, 250), QRectF(4, 10, 40, 28), 4);
         person(p, QPointF(15, 25), 14, QColor(70, 110, 170));
         lines(p, QRectF(24, 14, 16, 18), 3);
         break;
     case Glyph::Estimates:
-        sheet(p, QRectF(8, 4, 30, 40));
-        labelText(p, QRectF(8, 8, 30, 32), QStringLiteral("zł"), 14, QColor(30, 120, 60));
+        labelledSheet(p, QStringLiteral("zł"), 14, QColor(30, 120, 60));
         break;
     case Glyph::Costs:
         sheet(p, QRectF(8, 4, 30, 40));
@@ -289,8 +271,7 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         break;
     }
     case Glyph::Codes:
-        sheet(p, QRectF(8, 4, 30, 40));
-        labelText(p, QRectF(8, 8, 30, 32), QStringLiteral("CPV"), 10, QColor(40, 70, 150));
+        labelledSheet(p, QStringLiteral("CPV"), 10, QColor(40, 70, 150));
         break;
     case Glyph::Auction:
         p.setPen(QPen(QColor(90, 60, 30), 1.2));
@@ -315,11 +296,8 @@ void draw(QPainter &p, Glyph glyph, const QString &label)
         }
         break;
     case Glyph::Poland:
-        p.setPen(QPen(QColor(120, 120, 120), 1));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4, 10, 40, 14));
-        p.setBrush(QColor(220, 20, 60));
-        p.drawRect(QRectF(4, 24, 40, 14));
+        outlined(p, QColor(120, 120, 120), Qt::white, QRectF(4, 10, 40, 14), 0, 1);
+        filled(p, QColor(220, 20, 60), QRectF(4, 24, 40, 14));
         break;
     }
 }

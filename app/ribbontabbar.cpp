@@ -1,5 +1,7 @@
 #include "app/ribbontabbar.h"
 
+#include "platform/accessiblefactory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -120,20 +122,9 @@ private:
     mutable std::map<int, QAccessible::Id> m_children;
 };
 
-QAccessibleInterface *tabBarFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("RibbonTabBar") && object && object->isWidgetType())
-        return new TabBarAccessible(static_cast<QTabBar *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 RibbonTabBar::RibbonTabBar(QWidget *parent) : QTabBar(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(tabBarFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    accessiblefactory::install<RibbonTabBar, TabBarAccessible>();
 }

@@ -1,30 +1,27 @@
 #pragma once
 
-#include "app/editions.h"
+#include "app/contentpages.h"
 #include "extras/weblinks.h"
 
 #include <QMainWindow>
 #include <QString>
 
-class CatalogPage;
+#include <memory>
+
 class ContentIndex;
-class ContractorsPage;
-class DeclarationsPage;
 class Desktop;
 class Dialogs;
-class DownloadsPage;
-class EmployeesPage;
-class PersonnelPage;
 class QPushButton;
 class QTabWidget;
 class Ribbon;
 class Tfdb;
 class UpdateCheck;
-class VehiclesPage;
 class WebCopy;
-class WebPage;
+class WindowFrame;
 
-// The main window: ribbon, content page stack, navigation and start-up.
+// The main window: the ribbon, the content page stack and the commands of the
+// ribbon's buttons. The ribbon's layout is a table (ribbontable.h), the show
+// handler's work is formshow.h's, the pages are ContentPages'.
 class Tgl : public QMainWindow
 {
     Q_OBJECT
@@ -35,12 +32,13 @@ public:
     ~Tgl() override;
 
     // Gives the window the data module and the dialogs, which are created
-    // after it. Content pages are built on first use (see catalogPage()).
+    // after it; the pages and dialogs are reached only after this.
     void attach(Tfdb &fdb, Dialogs &dialogs);
     // The dialogs, each built on first use.
-    Dialogs &dialogs() const { return *m_dialogs; }
+    Dialogs &dialogs() const;
 
     QString soft;                 // the edition, set by FormShow
+    // The window's controls, made by the constructor: never null.
     Ribbon *AdvToolBarPager1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
     WebCopy *WebCopy1 = nullptr;
@@ -48,20 +46,19 @@ public:
     QPushButton *Button1 = nullptr;  // never visible: runs the update check
     QPushButton *Button3 = nullptr;  // never visible, same command
 
-    // The content pages. Each is built into its sheet the first time anything
-    // asks for it (a command, a page switch, the expiry reminders) and kept
-    // from then on: these accessors are the only way to a page.
-    CatalogPage &catalogPage();
-    EmployeesPage &employeesPage();
-    ContractorsPage &contractorsPage();
-    PersonnelPage &personnelPage();
-    DeclarationsPage &declarationsPage();
-    WebPage &webPage();
-    DownloadsPage &downloadsPage();
-    VehiclesPage &vehiclesPage();
+    // The content pages, each built on first use (see ContentPages).
+    ContentPages &contentPages() const;
+    CatalogPage &catalogPage() { return contentPages().catalogPage(); }
+    EmployeesPage &employeesPage() { return contentPages().employeesPage(); }
+    ContractorsPage &contractorsPage() { return contentPages().contractorsPage(); }
+    PersonnelPage &personnelPage() { return contentPages().personnelPage(); }
+    DeclarationsPage &declarationsPage() { return contentPages().declarationsPage(); }
+    WebPage &webPage() { return contentPages().webPage(); }
+    DownloadsPage &downloadsPage() { return contentPages().downloadsPage(); }
+    VehiclesPage &vehiclesPage() { return contentPages().vehiclesPage(); }
 
     // Content page shown by the stack, built there on its first showing.
-    void showContentPage(int index);
+    void showContentPage(int index) { contentPages().show(index); }
     int contentPage() const;
     // The caption of the ribbon's caption bar (the window caption).
     QString caption() const;
@@ -108,38 +105,25 @@ public Q_SLOTS:
     void Button1Click();
     // caption bar
     void AdvToolBarPager1CloseButtonClick();
-    // Maximise button and caption double-click: maximised <-> restored size.
+    // Maximise button and caption double-click: maximised <-> the restored place.
     void toggleMaximised();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildRibbon();
-    void buildContentPage(int index);
-    void placeInSheet(int index, QWidget *page);
-    void openVehiclePolicies(qint64 vehicleId);
-    void applyRibbonProfile(const EditionProfile &profile);
+    Tfdb &fdb() const;
     void showDeclarationFamily(const QString &label);
     void openWebLink(weblinks::Link link);
     UpdateCheck &updateCheck();
-    void replaceDeclarationsIfWaiting();
-    void announceReadOnlyFiles();
 
     Desktop &m_desktop;
     QString m_appDir;
     QString m_edition;
     Tfdb *m_fdb = nullptr;
     Dialogs *m_dialogs = nullptr;
+    std::unique_ptr<ContentPages> m_pages;
     UpdateCheck *m_update = nullptr;
-    CatalogPage *m_catalogPage = nullptr;
-    EmployeesPage *m_employeesPage = nullptr;
-    ContractorsPage *m_contractorsPage = nullptr;
-    PersonnelPage *m_personnelPage = nullptr;
-    DeclarationsPage *m_declarationsPage = nullptr;
-    WebPage *m_webPage = nullptr;
-    DownloadsPage *m_downloadsPage = nullptr;
-    VehiclesPage *m_vehiclesPage = nullptr;
+    WindowFrame *m_frame = nullptr; // border, move, maximise, the remembered place
     bool m_shown = false;
-    bool m_textSizesSet = false; // by the show handler, for pages built later
 };

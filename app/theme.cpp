@@ -1,5 +1,7 @@
 #include "app/theme.h"
 
+#include "app/focusring.h"
+
 #include <QApplication>
 #include <QBrush>
 #include <QFont>
@@ -34,6 +36,14 @@ void applySilver(QApplication &app)
     app.setFont(f);
     // No application-wide style sheet: it would make every widget of every
     // dialog go through style-sheet polishing at creation, which dominated start-up.
+    FocusRing::install(app);
+}
+
+QColor focusColour()
+{
+    // Orange: seen on the dark caption bar, the light ribbon, white lists and
+    // the blue of a selected row alike.
+    return QColor(0xf5, 0x8a, 0x07);
 }
 
 QBrush ribbonBackground()

@@ -4,6 +4,7 @@
 //    on its own connection to the same file (goal: ratio <= 1.0);
 //  - loading a 5,000-node tree file until the tree view has painted it, against
 //    only reading and decoding that file (goal: ratio <= 10).
+#include "bench/nulldesktop.h"
 #include "dataviews/dbgrid.h"
 #include "data/tfdb.h"
 #include "documents/catalogpage.h"
@@ -26,15 +27,6 @@ namespace {
 
 constexpr int topCount = 50, subCount = 9, leafCount = 10; // 50 + 450 + 4,500 = 5,000 nodes
 constexpr int rowCount = 100000;
-
-class NullDesktop : public Desktop
-{
-public:
-    DesktopResult openFile(const QString &, QWidget *) override { return DesktopResult::done(); }
-    DesktopResult openFolder(const QString &) override { return DesktopResult::done(); }
-    DesktopResult openUrl(const QUrl &) override { return DesktopResult::done(); }
-    DesktopResult startProgram(const QString &) override { return DesktopResult::done(); }
-};
 
 QString topName(int t) { return QStringLiteral("Zamówienia %1").arg(t); }
 QString subName(int t, int s) { return QStringLiteral("Środki trwałe %1-%2").arg(t).arg(s); }

@@ -5,17 +5,18 @@
 //   bench_download [size in MB, default 200] [rounds, default 9] [path to demoserver]
 // Two servers are tried with curl first: the project's demo server and a plain
 // static server (python3 -m http.server); the faster one serves the rounds, so
-// that the server does not cap both clients. Each round runs curl, then the
-// program through the network manager (the route of https and proxied
-// addresses), then the program on its own
-// connection. Each program download runs in a fresh child process, as a user's
-// first download does, and reports its time (until the file is complete in its
-// place), its CPU time, its growth of peak memory (VmHWM) and the longest time
-// its GUI thread went unserved while data arrived. Each round gives
-// one throughput ratio per route (program/curl, goal >= 0.9), printed as
-// median, minimum and maximum; goal for memory: growth <= 16 MB.
-//   bench_download --child <manager|own> <address> <folder>   (one download, used by the rounds)
+// that the server does not cap both clients; one program download is made
+// before the rounds as well, uncounted. Each round runs curl, then the
+// program (its one transport: libcurl on a worker thread). Each program
+// download runs in a fresh child process, as a user's first download does,
+// and reports its time (until the file is complete in its place), its CPU
+// time, its time to the first byte, its growth of peak memory (VmHWM) and the
+// longest time its GUI thread went unserved while data arrived. Each round
+// gives one throughput ratio (program/curl, goal >= 0.95), printed as median,
+// minimum and maximum; goal for memory: growth <= 16 MB, whatever the size.
+//   bench_download --child <address> <folder>   (one download, used by the rounds)
 
+#include "bench/nulldesktop.h"
 #include "documents/downloaddialog.h"
 #include "documents/downloadjob.h"
 #include "documents/webcopy.h"
@@ -43,15 +44,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class NullDesktop : public Desktop
-{
-public:
-    DesktopResult openFile(const QString &, QWidget *) override { return DesktopResult::done(); }
-    DesktopResult openFolder(const QString &) override { return DesktopResult::done(); }
-    DesktopResult openUrl(const QUrl &) override { return DesktopResult::done(); }
-    DesktopResult startProgram(const QString &) override { return DesktopResult::done(); }
-};
 
 QTextStream out(stdout);
 
@@ -107,37 +99,49 @@ bool waitForPort(quint16 port)
     return false;
 }
 
-// curl's own measure of the transfer (connection to last byte written), so
-// that its process start and exit do not count against it.
-double curlSeconds(const QString &url, const QString &target)
+struct Timing
+{
+    double seconds = 0, firstByte = 0;
+};
+
+// curl's own measure of the transfer (connection to last byte written, and
+// to the first byte), so that its process start and exit do not count against it.
+Timing curlTiming(const QString &url, const QString &target)
 {
     QFile::remove(target);
     QProcess curl;
     curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), target, QStringLiteral("-w"),
-                                        QStringLiteral("%{time_total}"), url});
+                                        QStringLiteral("%{time_total} %{time_starttransfer}"), url});
     curl.waitForFinished(-1);
-    return QString::fromLatin1(curl.readAllStandardOutput()).toDouble();
+    const QList<QByteArray> fields = curl.readAllStandardOutput().trimmed().split(' ');
+    return {fields.value(0).toDouble(), fields.value(1).toDouble()};
 }
 
-// Until the file is complete in its place, as the user meets it.
-double webCopySeconds(Desktop &desktop, const QString &url, const QString &folder, bool direct)
+// Until the file is complete in its place, as the user meets it; the first
+// byte is seen when the GUI thread hears of it.
+Timing webCopyTiming(Desktop &desktop, const QString &url, const QString &folder)
 {
     QDir(folder).removeRecursively();
     WebCopy webCopy(desktop);
-    webCopy.setDirectHttp(direct);
     DownloadDialog *dialog = nullptr;
     QObject::connect(&webCopy, &WebCopy::dialogOpened, [&dialog](DownloadDialog *d) { dialog = d; });
     QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
     webCopy.download(QUrl(url), folder);
-    QObject::connect(dialog->job(), &DownloadJob::finished, &loop, &QEventLoop::quit);
-    if (dialog->job()->outcome() == DownloadJob::Outcome::Running)
+    DownloadJob *job = dialog->job();
+    Timing timing;
+    QObject::connect(job, &DownloadJob::progressed, [&] {
+        if (timing.firstByte == 0 && job->bytesReceived() > 0)
+            timing.firstByte = clock.nsecsElapsed() / 1e9;
+    });
+    QObject::connect(job, &DownloadJob::finished, &loop, &QEventLoop::quit);
+    if (job->outcome() == DownloadJob::Outcome::Running)
         loop.exec();
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    if (dialog->job()->outcome() != DownloadJob::Outcome::Completed)
-        out << "download failed: " << dialog->job()->errorText() << Qt::endl;
-    return seconds;
+    timing.seconds = clock.nsecsElapsed() / 1e9;
+    if (job->outcome() != DownloadJob::Outcome::Completed)
+        out << "download failed: " << job->errorText() << Qt::endl;
+    return timing;
 }
 
 // CPU seconds of this process and of its finished children: on a shared
@@ -177,15 +181,14 @@ QString show(const Spread &s, int decimals = 2)
 
 struct ChildRun
 {
-    double seconds = 0, cpu = 0, growthMb = 0, longestGapMs = 0;
+    double seconds = 0, firstByte = 0, cpu = 0, growthMb = 0, longestGapMs = 0;
     bool ok = false;
 };
 
-// One download in this (fresh) process; prints "seconds cpu growth gap", the
-// last being the longest time the GUI thread went without serving a 10 ms
-// timer once the progress dialog was up (building the first dialog of a
-// process, about 60 ms here, is the same on both routes).
-int runChild(const QString &route, const QString &url, const QString &folder)
+// One download in this (fresh) process; prints "seconds first-byte cpu growth
+// gap", the last being the longest time the GUI thread went without serving a
+// 10 ms timer once the progress dialog was up.
+int runChild(const QString &url, const QString &folder)
 {
     // As in the program, the main window is up (style, fonts) before a download starts.
     QMainWindow window;
@@ -206,26 +209,28 @@ int runChild(const QString &route, const QString &url, const QString &folder)
     ticks.start(10);
     const double rss = peakRssMb();
     const Cpu start = cpuSeconds();
-    const double seconds = webCopySeconds(desktop, url, folder, route == QLatin1String("own"));
+    const Timing timing = webCopyTiming(desktop, url, folder);
     const Cpu end = cpuSeconds();
-    out << seconds << ' ' << end.self - start.self << ' ' << peakRssMb() - rss << ' ' << longestGapNs / 1e6 << Qt::endl;
+    out << timing.seconds << ' ' << timing.firstByte << ' ' << end.self - start.self << ' ' << peakRssMb() - rss << ' '
+        << longestGapNs / 1e6 << Qt::endl;
     return 0;
 }
 
-ChildRun childDownload(const QString &route, const QString &url, const QString &folder)
+ChildRun childDownload(const QString &url, const QString &folder)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), route, url, folder});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), url, folder});
     child.waitForFinished(-1);
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     ChildRun run;
-    if (child.exitCode() != 0 || fields.size() != 4)
+    if (child.exitCode() != 0 || fields.size() != 5)
         return run;
     run.seconds = fields[0].toDouble();
-    run.cpu = fields[1].toDouble();
-    run.growthMb = fields[2].toDouble();
-    run.longestGapMs = fields[3].toDouble();
+    run.firstByte = fields[1].toDouble();
+    run.cpu = fields[2].toDouble();
+    run.growthMb = fields[3].toDouble();
+    run.longestGapMs = fields[4].toDouble();
     run.ok = run.seconds > 0;
     return run;
 }
@@ -249,9 +254,9 @@ int main(int argc, char *argv[])
             QTextStream(stderr) << message << Qt::endl;
     });
     QApplication app(argc, argv);
-    if (argc == 5 && qstrcmp(argv[1], "--child") == 0)
-        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
-    const qint64 megabytes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 200;
+    if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const qint64 megabytes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1024;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 9;
     const QString demoPath = argc > 3 ? QString::fromLocal8Bit(argv[3])
                                       : QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/demoserver");
@@ -293,7 +298,7 @@ int main(int argc, char *argv[])
     for (Server &s : servers) {
         QList<double> mbps;
         for (int i = 0; i < 3; ++i)
-            mbps << megabytes / curlSeconds(s.url, curlFile);
+            mbps << megabytes / curlTiming(s.url, curlFile).seconds;
         s.curlMbps = spread(mbps).median;
         out << QStringLiteral("curl from %1: %2 MB/s (median of 3)").arg(s.name, -20).arg(s.curlMbps, 0, 'f', 1) << Qt::endl;
     }
@@ -302,50 +307,52 @@ int main(int argc, char *argv[])
     out << "using " << fastest.name << Qt::endl;
 
     const QString folder = dir.filePath(QStringLiteral("Pobrane/"));
-    struct Route
-    {
-        QString name, argument;
-        QList<double> mbps, ratios, cpu, growth, gap;
-        bool same = true;
-    };
-    QList<Route> routes = {{QStringLiteral("network manager route (https, proxies)"), QStringLiteral("manager"), {}, {}, {}, {}, {}},
-                           {QStringLiteral("own connection (plain http://)"), QStringLiteral("own"), {}, {}, {}, {}, {}}};
-    QList<double> curlMbps, curlCpu;
+    // Uncounted, as curl's runs above are: the first writer of a new gigabyte
+    // pays the virtual machine's first touch of fresh memory (seen as seconds
+    // of page initialisation in the kernel), which is neither client's cost.
+    if (!childDownload(fastest.url, folder).ok) {
+        out << "download failed" << Qt::endl;
+        return 1;
+    }
+    QList<double> curlMbps, curlCpu, curlFirst, mbps, ratios, first, cpu, growth, gap;
     QByteArray curlHash;
+    bool same = true;
     for (int round = 0; round < rounds; ++round) {
         const Cpu start = cpuSeconds();
-        const double curl = curlSeconds(fastest.url, curlFile);
+        const Timing curl = curlTiming(fastest.url, curlFile);
         curlCpu << cpuSeconds().children - start.children;
-        curlMbps << megabytes / curl;
+        curlMbps << megabytes / curl.seconds;
+        curlFirst << curl.firstByte * 1000;
         if (curlHash.isEmpty())
             curlHash = fileHash(curlFile);
-        for (Route &route : routes) {
-            const ChildRun run = childDownload(route.argument, fastest.url, folder);
-            if (!run.ok) {
-                out << "download failed: " << route.name << Qt::endl;
-                return 1;
-            }
-            route.mbps << megabytes / run.seconds;
-            route.ratios << curl / run.seconds;
-            route.cpu << run.cpu;
-            route.growth << run.growthMb;
-            route.gap << run.longestGapMs;
-            route.same = route.same && curlHash == fileHash(folder + QStringLiteral("duzy plik.bin"));
+        const ChildRun run = childDownload(fastest.url, folder);
+        if (!run.ok) {
+            out << "download failed" << Qt::endl;
+            return 1;
         }
+        mbps << megabytes / run.seconds;
+        ratios << curl.seconds / run.seconds;
+        first << run.firstByte * 1000;
+        cpu << run.cpu;
+        growth << run.growthMb;
+        gap << run.longestGapMs;
+        same = same && curlHash == fileHash(folder + QStringLiteral("duzy plik.bin"));
+        out << QStringLiteral("round %1: curl %2 MB/s, program %3 MB/s (CPU %4 s)")
+                   .arg(round + 1).arg(megabytes / curl.seconds, 0, 'f', 1).arg(mbps.last(), 0, 'f', 1).arg(run.cpu, 0, 'f', 2)
+            << Qt::endl;
     }
 
-    out << "file: " << megabytes << " MB, " << rounds << " interleaved rounds (curl, then each route in a fresh process)" << Qt::endl;
-    out << "curl -o: " << show(spread(curlMbps), 1) << " MB/s; CPU s " << show(spread(curlCpu)) << Qt::endl;
-    bool same = true;
-    for (const Route &route : std::as_const(routes)) {
-        out << route.name << ':' << Qt::endl;
-        out << "  MB/s: " << show(spread(route.mbps), 1) << "; CPU s: " << show(spread(route.cpu)) << Qt::endl;
-        out << "  throughput ratio program/curl: " << show(spread(route.ratios)) << " (goal >= 0.90)" << Qt::endl;
-        out << "  peak memory growth (VmHWM) MB: " << show(spread(route.growth), 1) << " (goal <= 16)" << Qt::endl;
-        out << "  longest GUI-thread gap while data arrives ms (10 ms timer): " << show(spread(route.gap), 1) << Qt::endl;
-        out << "  files identical to curl's: " << (route.same ? "yes" : "NO") << Qt::endl;
-        same = same && route.same;
-    }
+    out << "file: " << megabytes << " MB, " << rounds << " interleaved rounds (curl, then the program in a fresh process)"
+        << Qt::endl;
+    out << "curl -o: " << show(spread(curlMbps), 1) << " MB/s; CPU s " << show(spread(curlCpu))
+        << "; first byte ms " << show(spread(curlFirst), 1) << Qt::endl;
+    out << "program (libcurl on a worker thread, the file put in place):" << Qt::endl;
+    out << "  MB/s: " << show(spread(mbps), 1) << "; CPU s: " << show(spread(cpu)) << Qt::endl;
+    out << "  throughput ratio program/curl: " << show(spread(ratios)) << " (goal >= 0.95)" << Qt::endl;
+    out << "  first byte ms (request to the GUI thread hearing of it): " << show(spread(first), 1) << Qt::endl;
+    out << "  peak memory growth (VmHWM) MB: " << show(spread(growth), 1) << " (goal <= 16)" << Qt::endl;
+    out << "  longest GUI-thread gap while data arrives ms (10 ms timer): " << show(spread(gap), 1) << Qt::endl;
+    out << "  files identical to curl's: " << (same ? "yes" : "NO") << Qt::endl;
 
     demo.kill();
     plain.kill();

@@ -1,5 +1,6 @@
 // Rebuilding the downloaded-files tree over ~10,000 folders, against `find -type d`
 // walking the same tree. Prints the ratio; the goal is at most 3x.
+#include "bench/nulldesktop.h"
 #include "documents/downloadspage.h"
 #include "platform/desktop.h"
 
@@ -17,15 +18,6 @@
 
 namespace {
 
-class NoDesktop : public Desktop
-{
-public:
-    DesktopResult openFile(const QString &, QWidget *) override { return DesktopResult::done(); }
-    DesktopResult openFolder(const QString &) override { return DesktopResult::done(); }
-    DesktopResult openUrl(const QUrl &) override { return DesktopResult::done(); }
-    DesktopResult startProgram(const QString &) override { return DesktopResult::done(); }
-};
-
 QTemporaryDir *appDir = nullptr;
 
 // 10 x 10 x 100 leaves under Pobrane: 10,110 folders.
@@ -39,7 +31,7 @@ void makeTree(const QString &root)
 
 void BM_RebuildFolderTree(benchmark::State &state)
 {
-    NoDesktop desktop;
+    NullDesktop desktop;
     DownloadsPage page(desktop, appDir->path());
     auto *button5 = page.findChild<QPushButton *>(QStringLiteral("Button5"));
     auto *tree = page.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));

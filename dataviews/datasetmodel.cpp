@@ -5,6 +5,7 @@
 #include "data/datasource.h"
 #include "data/datetext.h"
 
+#include <QAbstractProxyModel>
 #include <QDate>
 
 DatasetModel::DatasetModel(DataSource *source, QList<Column> columns, QObject *parent)
@@ -12,20 +13,41 @@ DatasetModel::DatasetModel(DataSource *source, QList<Column> columns, QObject *p
 {
     if (Dataset *d = dataset()) {
         connect(d, &Dataset::rowsReset, this, &DatasetModel::datasetReset);
-        connect(d, &Dataset::rowsAboutToBeAppended, this,
-                [this](int first, int last) { beginInsertRows({}, first, last); });
-        connect(d, &Dataset::rowsAppended, this, [this] { endInsertRows(); });
+        connect(d, &Dataset::rowsAboutToBeAppended, this, [this](int first, int last) {
+            beginInsertRows({}, first, last);
+            m_appendedRows = last + 1;
+        });
+        connect(d, &Dataset::rowsAppended, this, [this] {
+            m_rows = m_appendedRows;
+            endInsertRows();
+        });
         connect(d, &Dataset::rowChanged, this, &DatasetModel::datasetRowChanged);
         connect(d, &Dataset::currentChanged, this, &DatasetModel::datasetCurrentChanged);
         connect(d, &Dataset::stateChanged, this, [this] { datasetCurrentChanged(m_indicatorRow); });
         connect(d, &Dataset::readFailed, this, &DatasetModel::refused);
         m_indicatorRow = d->recNo();
+        m_rows = d->recordCountSoFar();
     }
 }
 
 Dataset *DatasetModel::dataset() const
 {
     return m_source ? m_source->dataset() : nullptr;
+}
+
+const DatasetModel *DatasetModel::under(const QAbstractItemModel *model)
+{
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    return qobject_cast<const DatasetModel *>(model);
+}
+
+QModelIndex DatasetModel::underIndex(const QModelIndex &index)
+{
+    QModelIndex i = index;
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(i.model()))
+        i = proxy->mapToSource(i);
+    return qobject_cast<const DatasetModel *>(i.model()) ? i : QModelIndex();
 }
 
 void DatasetModel::setLeadingBlankColumn(bool on)
@@ -48,8 +70,7 @@ int DatasetModel::fieldColumn(int viewColumn) const
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
-    const Dataset *d = dataset();
-    return parent.isValid() || !d ? 0 : d->recordCountSoFar();
+    return parent.isValid() || !dataset() ? 0 : m_rows;
 }
 
 void DatasetModel::readAllRows() const
@@ -185,6 +206,7 @@ void DatasetModel::datasetReset()
     beginResetModel();
     const Dataset *d = dataset();
     m_indicatorRow = d ? d->recNo() : -1;
+    m_rows = d ? d->recordCountSoFar() : 0;
     endResetModel();
 }
 

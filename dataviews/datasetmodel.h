@@ -38,6 +38,11 @@ public:
 
     DataSource *source() const { return m_source; }
     Dataset *dataset() const;
+
+    // The dataset model under a view's model and the index in it, through the
+    // proxies a view may sort with; nullptr and an invalid index when there is none.
+    static const DatasetModel *under(const QAbstractItemModel *model);
+    static QModelIndex underIndex(const QModelIndex &index);
     int fieldColumn(int viewColumn) const; // index into the dataset's fields, -1 for the blank column
 
     // Only the rows read so far (a view never waits for the rest of the table);
@@ -65,6 +70,11 @@ private:
     // left behind by its data module must find out that the source is gone.
     QPointer<DataSource> m_source;
     int m_indicatorRow = -1; // row whose header shows the current-row mark
+    // The rows the views have been told of. The dataset may already hold
+    // others (it tells of its state before its new rows), and a signal about
+    // a row the views do not know yet would break a sorting proxy's mapping.
+    int m_rows = 0;
+    int m_appendedRows = 0;
     QList<Column> m_columns;
     bool m_editable = false;
     bool m_blankFirst = false;

@@ -16,7 +16,8 @@ DateCellDelegate::DateCellDelegate(QObject *parent) : QStyledItemDelegate(parent
 
 bool DateCellDelegate::isDateCell(const QModelIndex &index)
 {
-    const auto *model = qobject_cast<const DatasetModel *>(index.model());
+    // Through the proxy of a sorted grid.
+    const auto *model = DatasetModel::under(index.model());
     const Dataset *d = model ? model->dataset() : nullptr;
     const int field = model ? model->fieldColumn(index.column()) : -1;
     return d && field >= 0 && d->declaredType(field).compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;

@@ -5,6 +5,7 @@
 #include "data/datasource.h"
 #include "dataviews/errorbox.h"
 #include "dataviews/gridexport.h"
+#include "dataviews/gridprinter.h"
 #include "dataviews/rowindicatorheader.h"
 
 #include <QHeaderView>
@@ -50,8 +51,10 @@ DBGrid::DBGrid(DataSource *source, QList<DatasetModel::Column> columns, QWidget 
     });
     followDataset();
     GridExport::install(this); // "Kopiuj" and "Zapisz jako CSV…" in the context menu
+    gridprinter::addPrintCommand(this); // and "Drukuj…"
     setUpKeyboard();
     setUpColumnFitting();
+    setUpArrangement();
 }
 
 // ---- keyboard -----------------------------------------------------------------
@@ -135,7 +138,7 @@ int DBGrid::contentWidth(int column) const
         last = std::min(rows - 1, first + kRowsMeasuredUnseen);
     int widest = 0;
     for (int row = first; row <= last; ++row)
-        widest = std::max(widest, cellWidthNeeded(m_model->index(row, column)));
+        widest = std::max(widest, cellWidthNeeded(model()->index(row, column)));
     return widest;
 }
 
@@ -242,8 +245,8 @@ void DBGrid::followDataset()
         return;
     }
     const int column = std::max(currentIndex().column(), 0);
-    const QModelIndex target = m_model->index(row, column);
-    if (currentIndex() != target || !selectionModel()->isRowSelected(row, {})) {
+    const QModelIndex target = viewIndex(row, column);
+    if (currentIndex() != target || !selectionModel()->isRowSelected(target.row(), {})) {
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(target);
     }
@@ -262,11 +265,11 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     // The base commits an open cell editor into the row it belongs to first.
     QTableView::currentChanged(current, previous);
     Dataset *d = m_model->dataset();
-    if (m_syncing || !current.isValid() || !d || !d->isOpen() || current.row() == d->recNo())
+    if (m_syncing || !current.isValid() || !d || !d->isOpen() || datasetRow(current) == d->recNo())
         return;
     errorbox::guard(this, [&] {
         QScopedValueRollback guard(m_syncing, true);
-        const int target = current.row();
+        const int target = datasetRow(current);
         if (m_cellEditing)
             d->writeEditedRow(); // leaving an edited row writes it, as an in-place editing grid does
         d->setRecNo(std::min(target, d->recordCountSoFar() - 1));

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QTableView>
 
+class SortedRowsProxy;
+
 // A grid bound to a data source: title row, row indicator, resizable columns,
 // lines, whole-row selection, read-only unless made editable. The selected row
 // and the dataset's current row follow each other.
@@ -36,6 +38,19 @@ public:
     void fitColumns();
     // Width a cell needs to show its value uncut.
     int cellWidthNeeded(const QModelIndex &index) const;
+    // Widths the user has set by hand, by column; set ones count as the user's.
+    QHash<int, int> userColumnWidths() const { return m_userWidths; }
+    void setUserColumnWidths(const QHash<int, int> &widths);
+
+    // A click on a column title sorts the rows shown by that column, a second
+    // click the other way, the mark on the title showing which. Only the view
+    // is sorted: the dataset keeps its order and its current row, and the
+    // selected row still follows the current row and back.
+    void setSortable();
+    bool isSortable() const { return m_sorted != nullptr; }
+    // The view's row of a dataset row and back (the same unless sorted).
+    QModelIndex viewIndex(int datasetRow, int column) const;
+    int datasetRow(const QModelIndex &viewIndex) const;
 
 signals:
     void gridDoubleClicked();
@@ -54,11 +69,13 @@ private:
     void followDataset();
     void setUpKeyboard();
     void setUpColumnFitting();
+    void setUpArrangement(); // column layout remembered for a named grid
     void fitColumnsWhenShown();
     bool showCutCellTip(QEvent *event);
     int contentWidth(int column) const;
     int textWidth(const QString &text) const;
     DatasetModel *m_model;
+    SortedRowsProxy *m_sorted = nullptr;
     bool m_cellEditing = false;
     bool m_syncing = false;
     bool m_fitting = false;

@@ -2,6 +2,7 @@
 
 #include "dataviews/datasetmodel.h"
 #include "dataviews/errorbox.h"
+#include "dataviews/listcontents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,29 +10,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
 
 namespace {
-
-QString shownText(const QTableView *view, int row, int column)
-{
-    const QModelIndex index = view->model()->index(row, column);
-    const QVariant value = index.data(Qt::DisplayRole);
-    if (!value.isValid() || value.isNull())
-        return QString();
-    // Text as stored (the grid shows line breaks as marks); other types as the delegate formats them.
-    if (value.typeId() == QMetaType::QString)
-        return value.toString();
-    if (const auto *delegate = qobject_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(index)))
-        return delegate->displayText(value, view->locale());
-    return value.toString();
-}
 
 // A text that a spreadsheet would run as a formula is kept as text. Leading
 // '+' and '-' are left alone unless the text looks like a call, so that
@@ -71,7 +56,7 @@ QStringList titles(const QTableView *view, const QList<int> &columns)
 {
     QStringList out;
     for (int c : columns)
-        out << view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        out << listcontents::title(view, c);
     return out;
 }
 
@@ -80,7 +65,7 @@ QStringList rowCells(const QTableView *view, int row, const QList<int> &columns)
     QStringList out;
     out.reserve(columns.size());
     for (int c : columns)
-        out << shownText(view, row, c);
+        out << listcontents::text(view, row, c);
     return out;
 }
 
@@ -91,22 +76,6 @@ QString chooseFile(QWidget *parent, const QString &suggested)
 }
 
 } // namespace
-
-QList<int> GridExport::shownColumns(const QTableView *view)
-{
-    const QHeaderView *header = view->horizontalHeader();
-    const auto *datasetModel = qobject_cast<const DatasetModel *>(view->model());
-    QList<int> columns;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (header->isSectionHidden(logical))
-            continue;
-        if (datasetModel && datasetModel->fieldColumn(logical) < 0)
-            continue;
-        columns << logical;
-    }
-    return columns;
-}
 
 GridExport *GridExport::install(QTableView *view)
 {
@@ -141,7 +110,7 @@ QString GridExport::selectedRowsText(const QTableView *view)
     std::sort(rows.begin(), rows.end());
     if (rows.isEmpty())
         return QString();
-    const QList<int> columns = GridExport::shownColumns(view);
+    const QList<int> columns = listcontents::shownColumns(view);
     QString text = line(titles(view, columns), u'\t') + u'\n';
     for (int row : rows)
         text += line(rowCells(view, row, columns), u'\t') + u'\n';
@@ -150,9 +119,9 @@ QString GridExport::selectedRowsText(const QTableView *view)
 
 QByteArray GridExport::csv(const QTableView *view)
 {
-    const QList<int> columns = GridExport::shownColumns(view);
+    const QList<int> columns = listcontents::shownColumns(view);
     QString text = line(titles(view, columns), u';') + QStringLiteral("\r\n");
-    if (const auto *datasetModel = qobject_cast<const DatasetModel *>(view->model()))
+    if (const DatasetModel *datasetModel = DatasetModel::under(view->model()))
         datasetModel->readAllRows();
     const int rows = view->model()->rowCount();
     for (int row = 0; row < rows; ++row)

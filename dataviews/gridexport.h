@@ -34,9 +34,6 @@ public:
     QAction *copyAction() const { return m_copy; }
     QAction *saveAction() const { return m_save; }
 
-    // The columns as the user sees them: on-screen order, hidden ones and the
-    // record grids' blank leading column left out. Printing takes the same.
-    static QList<int> shownColumns(const QTableView *view);
     // The texts, without touching the clipboard or a file.
     static QString selectedRowsText(const QTableView *view);
     static QByteArray csv(const QTableView *view); // throws DataError when the rows cannot be read

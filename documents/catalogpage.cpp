@@ -2,6 +2,7 @@
 
 #include "dataviews/dbgrid.h"
 #include "dataviews/errorbox.h"
+#include "dataviews/splittermemory.h"
 #include "data/tfdb.h"
 #include "documents/categorytreemodel.h"
 #include "documents/documentfilter.h"
@@ -9,6 +10,7 @@
 #include "documents/filetypeicons.h"
 #include "documents/slideswitch.h"
 #include "documents/treefile.h"
+#include "documents/treeclicks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -54,6 +55,7 @@ CatalogPage::CatalogPage(Tfdb &fdb, WebCopy &webCopy, Desktop &desktop, const QS
     // Extra width goes to the list; the tree column keeps its 337 pixels.
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
+    new SplitterMemory(Splitter1);
 
     Panel10 = buildSizeBar(QStringLiteral("Panel10"), QStringLiteral("AdvSmoothSlider2"),
                            QStringLiteral("AdvGlowButton7"), &AdvSmoothSlider2, &AdvGlowButton7);
@@ -90,9 +92,8 @@ void CatalogPage::buildTreeColumn()
     TreeView2->setAllColumnsShowFocus(true);
     TreeView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView2->setUniformRowHeights(true);
-    // Every click re-applies the selected category, on a node, its expand sign
-    // or the blank area below the nodes alike; the viewport sees them all.
-    TreeView2->viewport()->installEventFilter(this);
+    // Every click re-applies the selected category.
+    treeclicks::watch(TreeView2, [this] { TreeView2Click(); });
     // Enter on a category does what a click does.
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto *shortcut = new QShortcut(key, TreeView2);
@@ -216,26 +217,6 @@ void CatalogPage::setTextSize(int points)
             slider->setValueText(size);
 }
 
-bool CatalogPage::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (watched == TreeView2->viewport()
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-            || type == QEvent::MouseButtonDblClick)
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        // Runs before the view's own release handling; the press has already
-        // moved the selection.
-        if (type == QEvent::MouseButtonRelease)
-            TreeView2Click();
-        // The view would clear the selection on a click below the nodes, and the
-        // next such click would then find no category to re-apply.
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-        if (!TreeView2->indexAt(at).isValid())
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void CatalogPage::TreeView2Click()
 {
     const QModelIndexList selected = TreeView2->selectionModel()->selectedIndexes();
@@ -258,14 +239,9 @@ void CatalogPage::AdvSmoothSlider1Click()
 
 void CatalogPage::DBGrid2DblClick()
 {
-    Dataset &addok = m_fdb.addok;
-    if (!addok.hasCurrentRow())
-        return;
     errorbox::guard(this, [&] {
-        documentopener::openOrFetch(m_desktop, m_webCopy, documentopener::documentsRoot(m_appDir),
-                                    m_documentServer,
-                                    documentopener::basePathForCaption(m_windowCaption()),
-                                    addok.fieldValue(QStringLiteral("patch")),
-                                    addok.fieldValue(QStringLiteral("nazwa")), this);
+        documentopener::openCurrentRow(m_desktop, m_webCopy, documentopener::documentsRoot(m_appDir),
+                                       m_documentServer, documentopener::basePathForCaption(m_windowCaption()),
+                                       m_fdb.addok, this);
     });
 }

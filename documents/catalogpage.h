@@ -25,9 +25,10 @@ public:
                 const QString &documentServer, std::function<QString()> windowCaption,
                 QWidget *parent = nullptr);
 
-    // FormShow step 13: loads the category tree from a bare file name in the current directory.
+    // Loads the category tree from `fileName` (a bare name is looked up in the
+    // current directory); a missing file leaves the tree as it is.
     void loadCategoryTree(const QString &fileName);
-    void setTextSize(int points); // FormShow step 10 (tree and list)
+    void setTextSize(int points); // the tree's and the list's
 
     QFrame *Panel8 = nullptr;
     QTreeView *TreeView2 = nullptr;
@@ -51,9 +52,6 @@ public slots:
     void AdvGlowButton2Click();
     void AdvSmoothSlider1Click();
     void DBGrid2DblClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildTreeColumn();

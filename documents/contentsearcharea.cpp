@@ -1,5 +1,6 @@
 #include "documents/contentsearcharea.h"
 
+#include "dataviews/splittermemory.h"
 #include "documents/contentindex/contentindex.h"
 #include "documents/filepreview.h"
 #include "documents/foundfileslist.h"
@@ -80,6 +81,7 @@ ContentSearchArea::ContentSearchArea(ContentIndex &index, Desktop &desktop, QLis
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
     m_splitter->setSizes({1000, 340});
+    new SplitterMemory(m_splitter);
     layout->addWidget(m_splitter, 1);
 
     m_typing = new QTimer(this);

@@ -63,13 +63,9 @@ void DeclarationsPage::setTextSize(int points)
 
 void DeclarationsPage::DBGrid4DblClick()
 {
-    Dataset &addekl = m_fdb.addekl;
-    if (!addekl.hasCurrentRow())
-        return;
     errorbox::guard(this, [&] {
-        documentopener::openOrFetch(m_desktop, m_webCopy, documentopener::declarationsRoot(m_appDir),
-                                    m_documentServer, documentopener::declarationsBasePath(),
-                                    addekl.fieldValue(QStringLiteral("patch")),
-                                    addekl.fieldValue(QStringLiteral("nazwa")), this);
+        documentopener::openCurrentRow(m_desktop, m_webCopy, documentopener::declarationsRoot(m_appDir),
+                                       m_documentServer, documentopener::declarationsBasePath(),
+                                       m_fdb.addekl, this);
     });
 }

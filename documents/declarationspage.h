@@ -18,7 +18,7 @@ public:
 
     // Filters addekl to one family ("CIT", "PIT", "UPL", "UPO", "VAT", "INNE").
     void showFamily(const QString &label);
-    void setTextSize(int points); // FormShow step 10
+    void setTextSize(int points);
 
     DBGrid *grid() const { return DBGrid4; }
 

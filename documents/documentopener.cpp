@@ -1,5 +1,6 @@
 #include "documents/documentopener.h"
 
+#include "data/dataset.h"
 #include "documents/pathsafety.h"
 #include "documents/webcopy.h"
 #include "platform/appdir.h"
@@ -78,6 +79,16 @@ void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot, c
     address.setPath(address.path(QUrl::FullyDecoded) + basePath + appdir::toSlashes(folder) + name,
                     QUrl::DecodedMode);
     webCopy.download(address, targetFolder, guardedBase);
+}
+
+void openCurrentRow(Desktop &desktop, WebCopy &webCopy, const QString &localRoot,
+                    const QString &documentServer, const QString &basePath, const Dataset &rows,
+                    QWidget *owner)
+{
+    if (!rows.hasCurrentRow())
+        return;
+    openOrFetch(desktop, webCopy, localRoot, documentServer, basePath,
+                rows.fieldValue(QStringLiteral("patch")), rows.fieldValue(QStringLiteral("nazwa")), owner);
 }
 
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+class Dataset;
 class Desktop;
 class WebCopy;
 class QWidget;
@@ -39,5 +40,11 @@ QString webDownloadsRoot(const QString &appDir);
 void openOrFetch(Desktop &desktop, WebCopy &webCopy, const QString &localRoot,
                  const QString &documentServer, const QString &basePath,
                  const QVariant &patch, const QVariant &nazwa, QWidget *owner);
+
+// The same for the document in the current row of `rows` (its "patch" and
+// "nazwa"); nothing without a current row.
+void openCurrentRow(Desktop &desktop, WebCopy &webCopy, const QString &localRoot,
+                    const QString &documentServer, const QString &basePath, const Dataset &rows,
+                    QWidget *owner);
 
 }

@@ -38,6 +38,7 @@ QPushButton *addButton(QHBoxLayout *layout, const QString &name, const QString &
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
+    button->setAccessibleName(text);
     button->setAutoDefault(false);
     layout->addWidget(button);
     return button;
@@ -45,16 +46,15 @@ QPushButton *addButton(QHBoxLayout *layout, const QString &name, const QString &
 
 }
 
-DownloadDialog::DownloadDialog(DownloadJob *job, Desktop &desktop, QWidget *parent)
+DownloadDialog::DownloadDialog(Desktop &desktop, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      m_job(job), m_desktop(desktop)
+      m_desktop(desktop)
 {
     setObjectName(QStringLiteral("DownloadDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(Downloading + QStringLiteral(" ..."));
-    m_job->setParent(this);
 
     auto *layout = new QVBoxLayout(this);
     m_animation = new TransferAnimation(this);
@@ -62,8 +62,7 @@ DownloadDialog::DownloadDialog(DownloadJob *job, Desktop &desktop, QWidget *pare
     layout->addWidget(m_animation);
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
-    m_progressBar->setRange(0, 100);
-    m_progressBar->setValue(0);
+    m_progressBar->setAccessibleName(QStringLiteral("Postęp pobierania"));
     m_progressBar->setTextVisible(false);
     layout->addWidget(m_progressBar);
     m_fileLabel = addLine(layout, QStringLiteral("FileLabel"), this);
@@ -73,40 +72,68 @@ DownloadDialog::DownloadDialog(DownloadJob *job, Desktop &desktop, QWidget *pare
     m_elapsedLabel = addLine(layout, QStringLiteral("ElapsedTimeLabel"), this);
     m_statusLabel = addLine(layout, QStringLiteral("StatusLabel"), this);
     m_statusLabel->setWordWrap(true);
-    m_statusLabel->hide();
 
+    // "Ponów" has a row of its own, shown only after a failure: four buttons
+    // do not fit the width beside each other.
+    auto *retryRow = new QHBoxLayout;
+    retryRow->addStretch();
+    m_retryButton = addButton(retryRow, QStringLiteral("RetryButton"), QStringLiteral("Ponów"), this);
+    layout->addLayout(retryRow);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     m_openFileButton = addButton(buttons, QStringLiteral("OpenFileButton"), QStringLiteral("Otwórz plik"), this);
     m_openFolderButton = addButton(buttons, QStringLiteral("OpenFolderButton"), QStringLiteral("Otwórz folder"), this);
     m_cancelButton = addButton(buttons, QStringLiteral("CancelButton"), QStringLiteral("Anuluj"), this);
     layout->addLayout(buttons);
-    m_openFileButton->setEnabled(false);
-    m_openFolderButton->setEnabled(false);
 
     connect(m_cancelButton, &QPushButton::clicked, this, &DownloadDialog::cancelOrCloseClick);
     connect(m_openFileButton, &QPushButton::clicked, this, &DownloadDialog::openFileClick);
     connect(m_openFolderButton, &QPushButton::clicked, this, &DownloadDialog::openFolderClick);
-    connect(m_job, &DownloadJob::progressed, this, &DownloadDialog::showProgress);
-    connect(m_job, &DownloadJob::finished, this, &DownloadDialog::transferEnded);
-
-    m_fileLabel->setText(QStringLiteral("Plik :"));
-    m_progressLabel->setText(QStringLiteral("Postęp :"));
-    m_rateLabel->setText(QStringLiteral("Szybkość :"));
-    m_timeLabel->setText(QStringLiteral("Czas do końca :"));
-    m_elapsedLabel->setText(QStringLiteral("Czas  :"));
+    connect(m_retryButton, &QPushButton::clicked, this, &DownloadDialog::retryRequested);
+    m_pendingRefresh.setSingleShot(true);
+    connect(&m_pendingRefresh, &QTimer::timeout, this, &DownloadDialog::showProgress);
     setFixedWidth(300);
 }
 
-void DownloadDialog::start()
+void DownloadDialog::showTransfer(DownloadJob *job)
+{
+    if (m_job)
+        disconnect(m_job, nullptr, this, nullptr);
+    m_job = job;
+    m_ended = false;
+    m_sinceRefresh.invalidate();
+    m_pendingRefresh.stop();
+    setWindowTitle(Downloading + QStringLiteral(" ..."));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_fileLabel->setText(QStringLiteral("Plik : ") + job->fileName());
+    // Every line says something from the start: nothing has arrived yet.
+    showAmounts();
+    m_timeLabel->setText(QStringLiteral("Czas do końca : nieznany"));
+    m_statusLabel->clear();
+    m_statusLabel->hide();
+    m_retryButton->hide();
+    m_openFileButton->setEnabled(false);
+    m_openFolderButton->setEnabled(false);
+    m_cancelButton->setText(QStringLiteral("Anuluj"));
+    m_animation->start();
+    connect(job, &DownloadJob::progressed, this, &DownloadDialog::showProgress);
+    connect(job, &DownloadJob::finished, this, &DownloadDialog::transferEnded);
+    if (isVisible())
+        fitHeight();
+}
+
+void DownloadDialog::showCentred()
 {
     show();
-    setFixedHeight(sizeHint().height());
+    fitHeight();
     centreOnScreen();
-    m_animation->start();
-    setWindowTitle(Downloading + QStringLiteral(" ..."));
-    m_fileLabel->setText(QStringLiteral("Plik : ") + m_job->fileName());
-    m_job->start();
+}
+
+void DownloadDialog::fitHeight()
+{
+    // The reason of a failure wraps over several lines at the fixed width.
+    setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height());
 }
 
 void DownloadDialog::centreOnScreen()
@@ -136,30 +163,46 @@ QString DownloadDialog::formatTime(qint64 seconds)
     return QStringLiteral("%1 min %2 sek").arg(seconds / 60).arg(seconds % 60);
 }
 
+// The amount received, the average rate since the transfer began and the time elapsed.
+void DownloadDialog::showAmounts()
+{
+    const qint64 received = m_job->bytesReceived();
+    const qint64 total = m_job->bytesTotal();
+    const qint64 elapsedMs = m_job->elapsedMs();
+    const double rate = elapsedMs > 0 ? received * 1000.0 / elapsedMs : 0.0;
+    QString progress = QStringLiteral("Postęp : ") + formatSize(received);
+    if (total >= 0)
+        progress += QStringLiteral(" z ") + formatSize(total);
+    m_progressLabel->setText(progress);
+    m_rateLabel->setText(QStringLiteral("Szybkość : ") + formatSize(qint64(rate)) + QStringLiteral("/s"));
+    m_elapsedLabel->setText(QStringLiteral("Czas  : ") + formatTime(elapsedMs / 1000));
+}
+
 void DownloadDialog::showProgress()
 {
-    // The last refresh before the end is forced by transferEnded().
-    if (!m_ended && m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < RefreshMs)
+    // The last refresh before the end is forced by transferEnded(); figures
+    // that come too soon are shown when the interval is up.
+    if (!m_ended && m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < RefreshMs) {
+        if (!m_pendingRefresh.isActive())
+            m_pendingRefresh.start(int(RefreshMs - m_sinceRefresh.elapsed()));
         return;
+    }
+    m_pendingRefresh.stop();
     m_sinceRefresh.restart();
 
     const qint64 received = m_job->bytesReceived();
     const qint64 total = m_job->bytesTotal();
     const qint64 elapsedMs = m_job->elapsedMs();
     const double rate = elapsedMs > 0 ? received * 1000.0 / elapsedMs : 0.0;
-
-    QString progress = QStringLiteral("Postęp : ") + formatSize(received);
     if (total >= 0) {
         const int percent = total > 0 ? int(received * 100 / total) : 100;
         m_progressBar->setRange(0, 100);
         m_progressBar->setValue(percent);
-        progress += QStringLiteral(" z ") + formatSize(total);
         setWindowTitle(QStringLiteral("%1 : %2% %3").arg(Downloading).arg(percent).arg(Completed));
     } else if (!m_ended) {
         m_progressBar->setRange(0, 0); // indeterminate: the length is unknown
     }
-    m_progressLabel->setText(progress);
-    m_rateLabel->setText(QStringLiteral("Szybkość : ") + formatSize(qint64(rate)) + QStringLiteral("/s"));
+    showAmounts();
 
     QString left = QStringLiteral("nieznany");
     if (total >= 0 && rate > 0)
@@ -167,15 +210,16 @@ void DownloadDialog::showProgress()
     else if (total >= 0 && received >= total)
         left = formatTime(0);
     m_timeLabel->setText(QStringLiteral("Czas do końca : ") + left);
-    m_elapsedLabel->setText(QStringLiteral("Czas  : ") + formatTime(elapsedMs / 1000));
 }
 
 void DownloadDialog::transferEnded()
 {
     m_ended = true;
+    m_pendingRefresh.stop();
     m_animation->stop();
     const DownloadJob::Outcome outcome = m_job->outcome();
-    if (outcome == DownloadJob::Outcome::Completed) {
+    const bool written = outcome == DownloadJob::Outcome::Completed;
+    if (written) {
         // A page's download may have moved on to a free numbered name.
         m_fileLabel->setText(QStringLiteral("Plik : ") + m_job->fileName());
         showProgress();
@@ -186,7 +230,8 @@ void DownloadDialog::transferEnded()
     } else {
         if (m_progressBar->maximum() == 0)
             m_progressBar->setRange(0, 100);
-        m_elapsedLabel->setText(QStringLiteral("Czas  : ") + formatTime(m_job->elapsedMs() / 1000));
+        // What did arrive, also when nothing did.
+        showAmounts();
         // The running title ends in "Zakończono"; a transfer that did not
         // complete must not keep saying so.
         const QString how = outcome == DownloadJob::Outcome::Cancelled ? Cancelled : Failed;
@@ -199,9 +244,10 @@ void DownloadDialog::transferEnded()
                                    ? QStringLiteral("Pobieranie anulowano, plik nie został zapisany.")
                                    : m_job->errorText());
         m_statusLabel->show();
-        setFixedHeight(sizeHint().height());
+        m_retryButton->setVisible(outcome == DownloadJob::Outcome::Failed && m_job->repeatable());
+        fitHeight();
     }
-    const bool written = outcome == DownloadJob::Outcome::Completed;
+    // Nothing to open unless the file was written.
     m_openFileButton->setEnabled(written);
     m_openFolderButton->setEnabled(written);
     m_cancelButton->setText(QStringLiteral("Zamknij"));
@@ -233,6 +279,12 @@ void DownloadDialog::closeByButton()
 {
     m_closeAllowed = true;
     close();
+}
+
+void DownloadDialog::dismiss()
+{
+    m_closeAllowed = true;
+    hide();
 }
 
 void DownloadDialog::reject() {}

@@ -1,39 +1,31 @@
 #pragma once
 
-#include "documents/pagedownload.h"
+#include "documents/downloadtarget.h"
 
 #include <QElapsedTimer>
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
 #include <chrono>
 #include <memory>
 
-class DirectHttpGet;
-class QNetworkAccessManager;
-class QSaveFile;
+class PageDownload;
+class Transport;
 
-// One transfer of one address into a target folder. The body is streamed into
-// a temporary file beside the target, which replaces the target only when the
-// whole body arrived with a success status; a cancelled, refused or broken
-// transfer leaves nothing behind, so a later attempt fetches again. Only the
-// server itself is asked: a redirect is a failure, never followed. Nothing is
-// written through a link found between the guarded root and the file.
-// A plain http:// address with no proxy on the way is fetched over a
-// connection of the job's own, read and written in this thread; every other
-// address goes through the network manager. The rules are the same on both.
-// Only a 200 answer delivers a document (an empty body is an empty document);
-// every other status is a failure that writes nothing. A server that sends
-// nothing for the stall limit (60 s) ends the transfer as a failure.
-// A download a web page started is performed by the engine instead (in the
-// page's session) into a temporary file beside the target, under the safe
-// form of the name the server suggested, numbered ("SIWZ (2).pdf") when a
-// file of that name is already there; the same rules hold.
+// One transfer of one address into a target folder, from the request to the
+// file in its place, and the one owner of it: it starts its transport, keeps
+// its figures, ends it when the server falls silent, and says how and why it
+// ended. A cancelled, refused or broken transfer leaves nothing behind, so a
+// later attempt fetches again. Only a 200 answer from the server itself
+// delivers a document (an empty body is an empty document): a redirect is a
+// failure, never followed. Nothing is written through a link found between
+// the guarded root and the file.
+// A document from the document server travels over libcurl on a worker
+// thread; a download a web page started is performed by the engine in the
+// page's session, under the safe form of the name the server suggested,
+// numbered ("SIWZ (2).pdf") when a file of that name is already there.
 class DownloadJob : public QObject
 {
     Q_OBJECT
@@ -41,35 +33,42 @@ public:
     enum class Outcome { Running, Completed, Cancelled, Failed };
     Q_ENUM(Outcome)
 
-    // Large reads into one buffer kept for the whole transfer.
-    static constexpr qint64 ReadSize = 256 * 1024;
     // How long the server may send nothing before the transfer is given up.
     static constexpr std::chrono::milliseconds DefaultStallLimit = std::chrono::seconds(60);
 
-    // guardedRoot: no link may lie below it on the way to the file; empty
-    // means the target folder (only the file itself is then checked).
-    DownloadJob(QNetworkAccessManager &network, const QUrl &address, const QString &targetFolder,
-                const QString &guardedRoot = QString(), QObject *parent = nullptr);
+    struct Request
+    {
+        QUrl address;
+        QString targetFolder;
+        // No link may lie below it on the way to the file; empty means the
+        // target folder (only the file itself is then checked).
+        QString guardedRoot;
+    };
+
+    explicit DownloadJob(const Request &request, QObject *parent = nullptr);
     DownloadJob(std::unique_ptr<PageDownload> download, const QString &targetFolder,
                 const QString &guardedRoot = QString(), QObject *parent = nullptr);
-    ~DownloadJob() override;
+    ~DownloadJob() override; // a transfer still running is cancelled: nothing partial stays
 
-    // Before start(): false sends even plain http:// addresses through the network manager.
-    void setDirectHttp(bool allowed) { m_directAllowed = allowed; }
     // Before start().
     void setStallLimit(std::chrono::milliseconds limit) { m_stallLimit = limit; }
     void start();
-    // Stops after the read being written; the partial file is discarded.
+    // Stops after the block being written; the partial file is discarded
+    // before this returns.
     void cancel();
 
-    QUrl address() const { return m_address; }
-    QString targetFolder() const { return m_targetFolder; }
+    Request request() const { return m_request; }
+    // A document request can be made again as a new job; a web page's
+    // download cannot (the page made the request, perhaps from a form).
+    bool repeatable() const { return m_repeatable; }
+    QUrl address() const { return m_request.address; }
+    QString targetFolder() const { return m_request.targetFolder; }
     // The saved file's name: the part of the address after its last '/', or
     // for a page's download the safe form of the server's suggestion, made
     // free in the target folder (it may change once more as the file is put
     // in place, if another download took it meanwhile).
-    QString fileName() const { return m_fileName; }
-    QString filePath() const;
+    QString fileName() const { return m_target.fileName(); }
+    QString filePath() const { return m_target.filePath(); }
 
     Outcome outcome() const { return m_outcome; }
     // A Polish sentence that says what failed; empty unless outcome() is Failed.
@@ -81,66 +80,29 @@ public:
     qint64 elapsedMs() const;
 
 signals:
-    // After each batch of reads written.
+    // New figures have arrived.
     void progressed();
     void finished(DownloadJob::Outcome outcome);
 
 private:
-    void startPage();
-    void pageProgressed();
-    void pageFinished(bool completed, PageDownload::Failure failure);
-    bool makeFolders();
-    bool directRoute() const;
-    void startDirect();
-    void onDirectHead();
-    void onDirectFinished();
-    bool writeBody(const char *data, qint64 size);
-    bool refusedAsEncoded(const QByteArray &codings);
-    void completeFile();
-    void onMetaData();
-    void onReadyRead();
-    void onFinished();
-    void onError();
-    bool successStatus() const;
-    QString replyFailure() const;
-    bool throughLink() const;
-    // Fails the job when a link lies on the way to the file.
-    bool refusedByLink();
-    bool openTarget();
-    void writeAvailable();
-    void fail(const QString &text);
-    // Data (or a head) arrived: the stall limit counts from here.
-    void noteData();
+    void transportProgressed(qint64 received, qint64 total);
+    void transportFinished(bool completed, const QString &failure);
     void checkStall();
-    bool putPartialInPlace();
-    void discard();
+    void fail(const QString &text);
     void end(Outcome outcome);
-    QString cannotWriteText() const;
 
-    QNetworkAccessManager *m_network = nullptr;
-    std::unique_ptr<PageDownload> m_page;
-    QString m_partial; // the page download's temporary file
-    QUrl m_address;
-    QString m_targetFolder;
-    QString m_fileName;
-    QString m_suggestedName; // a page download's name before numbering
-    QString m_guardedRoot;
-    QByteArray m_buffer;
-    QPointer<QNetworkReply> m_reply;
-    QPointer<DirectHttpGet> m_direct;
-    bool m_directAllowed = true;
-    std::unique_ptr<QSaveFile> m_file;
-    QStringList m_createdFolders; // created by this job, removed again on failure
+    Request m_request;
+    bool m_repeatable = true;
+    DownloadTarget m_target; // outlives the transport, which writes into it
+    std::unique_ptr<Transport> m_transport;
     QElapsedTimer m_clock;
     QElapsedTimer m_sinceData;
     QTimer m_stallTimer;
     std::chrono::milliseconds m_stallLimit = DefaultStallLimit;
     qint64 m_elapsedAtEnd = 0;
     qint64 m_received = 0;
-    qint64 m_writtenBack = 0; // the file's disk write has been started up to here
     qint64 m_total = -1;
-    bool m_cancelRequested = false;
-    bool m_aborting = false;
     Outcome m_outcome = Outcome::Running;
+    bool m_started = false;
     QString m_errorText;
 };

@@ -1,11 +1,14 @@
 #include "documents/downloadspage.h"
 
+#include "dataviews/gridprinter.h"
 #include "documents/documentopener.h"
 #include "documents/contentsearcharea.h"
 #include "documents/filetypeicons.h"
+#include "documents/treeclicks.h"
 #include "platform/appdir.h"
 #include "platform/desktopreport.h"
 #include "platform/filereason.h"
+#include "platform/usersettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +17,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -89,6 +91,7 @@ DownloadsPage::DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *p
     FileListBoxEx2->setFont(listFont);
     // A double-click on the blank part of the list acts too, so watch the viewport.
     FileListBoxEx2->viewport()->installEventFilter(this);
+    gridprinter::addPrintCommand(FileListBoxEx2, [this] { return printTitle(); });
 
     m_emptyNote = new QLabel(FileListBoxEx2->viewport());
     m_emptyNote->setObjectName(QStringLiteral("EmptyListNote"));
@@ -110,9 +113,8 @@ DownloadsPage::DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *p
     layout->addWidget(FileListBoxEx2, 1);
 
     connect(Button5, &QPushButton::clicked, this, &DownloadsPage::Button5Click);
-    // Every click in the tree lists the selected folder, on blank space and
-    // expand signs too, so watch the viewport rather than the items.
-    TreeView1->viewport()->installEventFilter(this);
+    // Every click in the tree lists the selected folder.
+    treeclicks::watch(TreeView1, [this] { TreeView1Click(); });
     setUpKeyboard();
 }
 
@@ -188,7 +190,48 @@ bool DownloadsPage::showDownloadFolder()
     }
     listFolder(downloadFolder);
     Button5->click();
+    if (!m_rememberedFolderOpened) {
+        m_rememberedFolderOpened = true;
+        openRememberedFolder();
+    }
     return true;
+}
+
+void DownloadsPage::openRememberedFolder()
+{
+    const QString path = usersettings::value(folderSettingKey(), QString()).toString();
+    // Followed through the tree just built, so that it can only lead to a
+    // folder of the tree, whatever the settings file holds.
+    QTreeWidgetItem *node = nullptr;
+    for (const QString &name : path.split(u'\\')) {
+        QTreeWidgetItem *below = nullptr;
+        const int count = node ? node->childCount() : TreeView1->topLevelItemCount();
+        for (int i = 0; i < count && !below; ++i) {
+            QTreeWidgetItem *child = node ? node->child(i) : TreeView1->topLevelItem(i);
+            if (child->text(0) == name)
+                below = child;
+        }
+        if (!below)
+            return; // gone since: the download folder itself stays listed
+        node = below;
+    }
+    if (!node)
+        return;
+    for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    TreeView1->setCurrentItem(node);
+    TreeView1->scrollToItem(node);
+    TreeView1Click();
+}
+
+QString DownloadsPage::printTitle() const
+{
+    const QString downloadFolder = appdir::join(m_appDir, QStringLiteral("\\Pobrane\\"));
+    const QString below = QDir(downloadFolder).relativeFilePath(m_listedFolder);
+    const QString folder = below.isEmpty() || below == QLatin1String(".")
+                               ? QStringLiteral("Pobrane")
+                               : QStringLiteral("Pobrane\\") + QString(below).replace(u'/', u'\\');
+    return FileListBoxEx2->accessibleName() + QStringLiteral(" – ") + folder;
 }
 
 void DownloadsPage::Button5Click()
@@ -244,8 +287,10 @@ void DownloadsPage::TreeView1Click()
         path = up->text(0) + QLatin1Char('\\') + path;
     m_ss = path;
     const QString folder = appdir::join(m_appDir, QStringLiteral("\\Pobrane\\") + path);
-    if (QDir(folder).exists())
+    if (QDir(folder).exists()) {
         listFolder(folder);
+        usersettings::setValue(folderSettingKey(), path);
+    }
 }
 
 void DownloadsPage::FileListBoxEx2DblClick()
@@ -262,18 +307,6 @@ bool DownloadsPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FileListBoxEx2->viewport() && event->type() == QEvent::MouseButtonDblClick)
         FileListBoxEx2DblClick();
-    const QEvent::Type type = event->type();
-    if (watched == TreeView1->viewport()
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-            || type == QEvent::MouseButtonDblClick)
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        // The press has already moved the selection when the release comes.
-        if (type == QEvent::MouseButtonRelease)
-            TreeView1Click();
-        // The view would clear the selection on blank space; the node stays chosen.
-        if (!TreeView1->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
-            return true;
-    }
     if (watched == FileListBoxEx2->viewport() && event->type() == QEvent::Resize)
         placeEmptyListNote();
     return QWidget::eventFilter(watched, event);

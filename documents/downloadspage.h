@@ -20,9 +20,14 @@ public:
     DownloadsPage(Desktop &desktop, const QString &appDir, QWidget *parent = nullptr);
 
     // "Moje dokumenty": list the download folder itself and rebuild the tree.
-    // A download folder that cannot be created is reported and nothing else
-    // is done; false then.
+    // The first time in a run it then opens the folder last chosen in the tree
+    // (in this run or an earlier one) if that is still there. A download
+    // folder that cannot be created is reported and nothing else is done;
+    // false then.
     bool showDownloadFolder();
+
+    // The setting that remembers the folder last chosen, as ss() holds it.
+    static QString folderSettingKey() { return QStringLiteral("MojeDokumenty/folder"); }
 
     // Adds the folders below Directory to tree, under Item (top level when null),
     // depth-first. Folders whose names begin with "." and hidden or system
@@ -52,6 +57,8 @@ protected:
 
 private:
     void listFolder(const QString &folder);
+    void openRememberedFolder();
+    QString printTitle() const;
     void setUpKeyboard();
     void showEmptyListNote(const QString &folder);
     void placeEmptyListNote();
@@ -65,4 +72,5 @@ private:
     QPushButton *Button5;
     QLabel *m_emptyNote;
     ContentSearchArea *m_contentSearch = nullptr;
+    bool m_rememberedFolderOpened = false;
 };

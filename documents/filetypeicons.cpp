@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmapCache>
 
 #include <array>
@@ -45,16 +44,9 @@ void draw(QPainter &p, Kind kind, qreal pixels)
 {
     p.setRenderHint(QPainter::Antialiasing);
     const QColor colour = accent(kind);
-    QPainterPath sheet;
-    sheet.moveTo(6, 2);
-    sheet.lineTo(20, 2);
-    sheet.lineTo(27, 9);
-    sheet.lineTo(27, 30);
-    sheet.lineTo(6, 30);
-    sheet.closeSubpath();
     p.setPen(QPen(QColor(110, 116, 126), 1.2));
     p.setBrush(Qt::white);
-    p.drawPath(sheet);
+    p.drawPolygon(QPolygonF{QPointF(6, 2), QPointF(20, 2), QPointF(27, 9), QPointF(27, 30), QPointF(6, 30)});
     p.setBrush(QColor(225, 228, 233));
     p.drawPolygon(QPolygonF{QPointF(20, 2), QPointF(20, 9), QPointF(27, 9)});
 

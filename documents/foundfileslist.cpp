@@ -1,5 +1,7 @@
 #include "documents/foundfileslist.h"
 
+#include "dataviews/gridprinter.h"
+#include "dataviews/listmemory.h"
 #include "documents/filetypeicons.h"
 
 #include <QDir>
@@ -92,6 +94,8 @@ FoundFilesList::FoundFilesList(const QString &downloadFolder, QWidget *parent)
     setColumnWidth(FolderColumn, 140);
     setColumnWidth(DateColumn, 110);
     setTextElideMode(Qt::ElideMiddle);
+    new ListMemory(this, header());
+    gridprinter::addPrintCommand(this);
 
     connect(this, &QTreeWidget::itemDoubleClicked, this, &FoundFilesList::requestOpen);
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {

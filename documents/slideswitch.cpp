@@ -1,5 +1,7 @@
 #include "documents/slideswitch.h"
 
+#include "platform/accessiblefactory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -39,22 +41,11 @@ private:
     SlideSwitch *slideSwitch() const { return static_cast<SlideSwitch *>(widget()); }
 };
 
-QAccessibleInterface *slideSwitchFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("SlideSwitch") && object && object->isWidgetType())
-        return new SlideSwitchAccessible(static_cast<SlideSwitch *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 SlideSwitch::SlideSwitch(QWidget *parent) : QWidget(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(slideSwitchFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    accessiblefactory::install<SlideSwitch, SlideSwitchAccessible>();
     setFixedSize(80, 30);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);

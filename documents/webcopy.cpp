@@ -5,76 +5,82 @@
 #include "documents/pagedownload.h"
 
 #include <QEvent>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
 #include <QScreen>
 #include <QWidget>
 
-namespace {
-
-// The system's proxy settings, except for this machine itself: a proxy
-// cannot reach a server on the loopback interface.
-class SystemProxyFactory : public QNetworkProxyFactory
-{
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
-    {
-        const QString host = query.peerHostName();
-        if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback())
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        return systemProxyForQuery(query);
-    }
-};
-
-}
-
-WebCopy::WebCopy(Desktop &desktop, QObject *parent)
-    : QObject(parent), m_desktop(desktop), m_network(new QNetworkAccessManager(this))
-{
-    m_network->setProxyFactory(new SystemProxyFactory);
-}
+WebCopy::WebCopy(Desktop &desktop, QObject *parent) : QObject(parent), m_desktop(desktop) {}
 
 WebCopy::~WebCopy()
 {
-    // The dialogs are top-level windows; their jobs use our network manager,
-    // so they go first (a running transfer is discarded, not left half-written).
+    // The dialogs are top-level windows, not our children; a running transfer
+    // is discarded, not left half-written.
     cancelAll();
 }
 
 void WebCopy::download(const QUrl &address, const QString &targetFolder, const QString &guardedRoot)
 {
-    m_requests.clear();
-    m_requests.append({address, targetFolder});
-
-    auto *job = new DownloadJob(*m_network, address, targetFolder, guardedRoot);
-    job->setDirectHttp(m_directHttp);
-    job->setStallLimit(m_stallLimit);
-    open(job);
+    m_requests = {{address, targetFolder}};
+    show(adopt(new DownloadJob(DownloadJob::Request{address, targetFolder, guardedRoot})));
 }
 
 void WebCopy::downloadFromPage(std::unique_ptr<PageDownload> download, const QString &targetFolder,
                                const QString &guardedRoot)
 {
-    m_requests.clear();
-    m_requests.append({download->url(), targetFolder});
-    auto *job = new DownloadJob(std::move(download), targetFolder, guardedRoot);
-    job->setStallLimit(m_stallLimit);
-    open(job);
+    m_requests = {{download->url(), targetFolder}};
+    show(adopt(new DownloadJob(std::move(download), targetFolder, guardedRoot)));
 }
 
-void WebCopy::open(DownloadJob *job)
+DownloadJob *WebCopy::adopt(DownloadJob *job)
 {
+    job->setParent(this);
+    job->setStallLimit(m_stallLimit);
     connect(job, &DownloadJob::finished, this, [this, job](DownloadJob::Outcome outcome) {
         if (outcome == DownloadJob::Outcome::Completed)
             emit fileSaved(job->filePath());
     });
-    auto *dialog = new DownloadDialog(job, m_desktop);
-    m_dialogs.removeAll(nullptr);
-    m_dialogs.append(dialog);
+    return job;
+}
+
+void WebCopy::show(DownloadJob *job)
+{
+    auto *dialog = new DownloadDialog(m_desktop);
+    dialog->showTransfer(job);
+    m_shown.append({dialog, job});
+    connect(dialog, &DownloadDialog::retryRequested, this, [this, dialog] { retry(dialog); });
+    connect(dialog, &QObject::destroyed, this, &WebCopy::dialogClosed);
     emit dialogOpened(dialog);
-    dialog->start();
+    dialog->showCentred();
     cascade(dialog);
+    job->start();
+}
+
+void WebCopy::retry(DownloadDialog *dialog)
+{
+    for (Shown &shown : m_shown) {
+        if (shown.dialog != dialog)
+            continue;
+        DownloadJob *failed = shown.job;
+        if (failed->outcome() != DownloadJob::Outcome::Failed || !failed->repeatable())
+            return;
+        const DownloadJob::Request request = failed->request();
+        m_requests = {{request.address, request.targetFolder}};
+        shown.job = adopt(new DownloadJob(request));
+        dialog->showTransfer(shown.job);
+        delete failed;
+        shown.job->start();
+        return;
+    }
+}
+
+void WebCopy::dialogClosed(QObject *dialog)
+{
+    // The transfer has ended (a dialog closes only then): its job goes with its window.
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        if (m_shown[i].dialog == dialog) {
+            delete m_shown.takeAt(i).job;
+            return;
+        }
+    }
 }
 
 void WebCopy::cascade(DownloadDialog *dialog) const
@@ -89,8 +95,8 @@ void WebCopy::cascade(DownloadDialog *dialog) const
         if (!screen.isNull() && !screen.contains(QRect(place, dialog->frameGeometry().size())))
             break;
         bool taken = false;
-        for (const QPointer<DownloadDialog> &other : m_dialogs)
-            if (other && other != dialog && other->isVisible() && other->pos() == place)
+        for (const Shown &other : m_shown)
+            if (other.dialog != dialog && other.dialog->isVisible() && other.dialog->pos() == place)
                 taken = true;
         if (!taken) {
             dialog->move(place);
@@ -101,10 +107,17 @@ void WebCopy::cascade(DownloadDialog *dialog) const
 
 void WebCopy::cancelAll()
 {
-    const QList<QPointer<DownloadDialog>> dialogs = m_dialogs;
-    m_dialogs.clear();
-    for (const QPointer<DownloadDialog> &dialog : dialogs)
-        delete dialog.data(); // the job's destructor discards a partial file
+    // The transfers first: each discards what it wrote before its dialog goes.
+    const QList<Shown> shown = m_shown;
+    m_shown.clear();
+    for (const Shown &s : shown)
+        s.job->cancel();
+    for (const Shown &s : shown) {
+        disconnect(s.dialog, &QObject::destroyed, this, &WebCopy::dialogClosed);
+        s.dialog->dismiss();
+        delete s.dialog;
+        delete s.job;
+    }
 }
 
 void WebCopy::endWithWindow(QWidget *window)
@@ -128,8 +141,7 @@ bool WebCopy::eventFilter(QObject *watched, QEvent *event)
 QList<DownloadDialog *> WebCopy::dialogs() const
 {
     QList<DownloadDialog *> open;
-    for (const QPointer<DownloadDialog> &dialog : m_dialogs)
-        if (dialog)
-            open.append(dialog.data());
+    for (const Shown &shown : m_shown)
+        open.append(shown.dialog);
     return open;
 }

@@ -14,11 +14,11 @@
 class Desktop;
 class PageDownload;
 class DownloadDialog;
-class QNetworkAccessManager;
 class QWidget;
 
-// The download component WebCopy1: fetches one address into a target folder in
-// the background, each download under its own progress dialog.
+// The download component WebCopy1: fetches one address into a target folder
+// in the background. It owns every transfer (a DownloadJob) and shows each
+// under a progress dialog of its own, which only watches it.
 class WebCopy : public QObject
 {
     Q_OBJECT
@@ -43,18 +43,14 @@ public:
     void downloadFromPage(std::unique_ptr<PageDownload> download, const QString &targetFolder,
                           const QString &guardedRoot = QString());
 
-    // Closing `window` cancels every transfer and takes every progress dialog
-    // away, so that the program ends with its main window.
+    // Closing `window` cancels every transfer and then closes every progress
+    // dialog, so that the program ends with its main window.
     void endWithWindow(QWidget *window);
-    // Plain http:// addresses with no proxy on the way are fetched over a
-    // connection of our own unless this is turned off (on by default); a
-    // download already running keeps its route.
-    void setDirectHttp(bool allowed) { m_directHttp = allowed; }
     // How long a server may send nothing before its transfer fails (60 s by
     // default); for downloads started after this.
     void setStallLimit(std::chrono::milliseconds limit) { m_stallLimit = limit; }
 
-    // Cancels every running transfer (nothing partial stays) and closes every dialog.
+    // Cancels every running transfer (nothing partial stays), then closes every dialog.
     void cancelAll();
 
     QList<Request> requests() const { return m_requests; }
@@ -70,14 +66,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void open(DownloadJob *job);
+    struct Shown
+    {
+        DownloadDialog *dialog;
+        DownloadJob *job;
+    };
+
+    DownloadJob *adopt(DownloadJob *job);
+    void show(DownloadJob *job);
+    void retry(DownloadDialog *dialog);
+    void dialogClosed(QObject *dialog);
     void cascade(DownloadDialog *dialog) const;
 
     Desktop &m_desktop;
-    QNetworkAccessManager *m_network;
     QList<Request> m_requests;
-    QList<QPointer<DownloadDialog>> m_dialogs;
+    QList<Shown> m_shown;
     QPointer<QWidget> m_window;
-    bool m_directHttp = true;
     std::chrono::milliseconds m_stallLimit = DownloadJob::DefaultStallLimit;
 };

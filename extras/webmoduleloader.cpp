@@ -1,9 +1,8 @@
 #include "extras/webmoduleloader.h"
 
+#include "extras/webphases.h"
 #include "extras/webviewmodule.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QThread>
@@ -29,60 +28,33 @@ void provideSharedContext(QThread *guiThread)
     qt_gl_set_global_share_context(context);
 }
 
+void mapWithSharedContext(QThread *guiThread, const std::function<void()> &map)
+{
+    {
+        webphases::Step step("shared context");
+        provideSharedContext(guiThread);
+    }
+    webphases::Step step("map module");
+    map();
+}
+
 }
 
 WebModuleLoader::WebModuleLoader(const QString &modulePath, QObject *parent)
-    : QObject(parent), m_path(modulePath)
+    : ModuleLoader(modulePath, &mapWithSharedContext, parent)
 {
-}
-
-WebModuleLoader::~WebModuleLoader()
-{
-    // The worker only maps files; it cannot be interrupted, only awaited.
-    if (m_thread)
-        m_thread->wait();
 }
 
 QString WebModuleLoader::defaultPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/biuro_web.so");
+    return besideProgram(QStringLiteral("biuro_web.so"));
 }
 
-void WebModuleLoader::start()
+bool WebModuleLoader::deliver(QPluginLoader &loader)
 {
-    if (m_thread)
-        return;
-    auto mapped = std::make_shared<bool>(false);
-    auto error = std::make_shared<QString>();
-    const QString path = m_path;
-    QThread *gui = thread();
-    m_thread = QThread::create([path, mapped, error, gui] {
-        provideSharedContext(gui);
-        QLibrary library(path);
-        // Every symbol bound here, not lazily on the GUI thread at first call.
-        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        *mapped = library.load();
-        if (!*mapped)
-            *error = library.errorString();
-    });
-    m_thread->setParent(this);
-    connect(m_thread, &QThread::finished, this, [this, mapped, error] { finish(*mapped, *error); },
-            Qt::QueuedConnection);
-    m_thread->start(QThread::LowPriority);
-}
-
-void WebModuleLoader::finish(bool mapped, const QString &error)
-{
-    if (!mapped) {
-        emit failed(error);
-        return;
-    }
-    // Already mapped: this finds the library loaded and only creates the plugin object.
-    QPluginLoader loader(m_path);
+    webphases::Step step("plugin object");
     auto *module = qobject_cast<WebViewModule *>(loader.instance());
-    if (!module) {
-        emit failed(loader.errorString());
-        return;
-    }
-    emit ready(module);
+    if (module)
+        emit ready(module);
+    return module;
 }

@@ -2,6 +2,7 @@
 
 #include "extras/enginesandbox.h"
 #include "extras/webmoduleloader.h"
+#include "extras/webphases.h"
 #include "extras/webviewmodule.h"
 #include "platform/desktopreport.h"
 
@@ -12,6 +13,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +28,18 @@ QToolButton *barButton(const char *name, const QString &caption, QWidget *parent
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(true);
     return b;
+}
+
+// Runs each step in a turn of the event loop of its own, so that input and
+// painting get in between.
+void inTurns(QObject *context, std::vector<std::function<void()>> steps, size_t next = 0)
+{
+    if (next == steps.size())
+        return;
+    QTimer::singleShot(0, context, [context, steps = std::move(steps), next]() mutable {
+        steps[next]();
+        inTurns(context, std::move(steps), next + 1);
+    });
 }
 
 }
@@ -93,11 +109,20 @@ WebPage::EngineCheck WebPage::defaultEngineCheck()
 void WebPage::navigate(const QUrl &address)
 {
     showAddress(address);
-    if (m_module && WebBrowser1) {
-        m_module->load(WebBrowser1, address);
+    m_pending = address;
+    if (WebBrowser1) {
+        loadPending();
         return;
     }
-    m_pending = address;
+    prepare();
+    if (!m_failed) {
+        Notice->setText(QStringLiteral("Uruchamianie przeglądarki…"));
+        Notice->show();
+    }
+}
+
+void WebPage::prepare()
+{
     if (m_failed || m_loader)
         return;
     // The engine would end the whole process where it refuses to start: it is
@@ -106,8 +131,6 @@ void WebPage::navigate(const QUrl &address)
         showUnavailable(refusal);
         return;
     }
-    Notice->setText(QStringLiteral("Uruchamianie przeglądarki…"));
-    Notice->show();
     m_loader = new WebModuleLoader(m_modulePath, this);
     connect(m_loader, &WebModuleLoader::ready, this, &WebPage::moduleReady);
     connect(m_loader, &WebModuleLoader::failed, this, &WebPage::moduleFailed);
@@ -131,16 +154,27 @@ void WebPage::openInBrowser()
 void WebPage::moduleReady(WebViewModule *module)
 {
     m_module = module;
-    // One step per turn of the event loop: the engine first, then the view,
-    // then the address, so that input and painting get in between.
-    QTimer::singleShot(0, this, [this] {
-        m_module->startEngine();
-        QTimer::singleShot(0, this, [this] { createView(); });
-    });
+    // The engine, the view, its renderer, then the address asked for meanwhile.
+    inTurns(this, {[this] {
+                       webphases::Step step("start engine");
+                       m_module->startEngine();
+                   },
+                   [this] { createView(); },
+                   [this] {
+                       if (!m_loadStarted) {
+                           webphases::Step step("warm up");
+                           m_module->warmUp(WebBrowser1);
+                       }
+                   },
+                   [this] {
+                       if (!m_pending.isEmpty())
+                           loadPending();
+                   }});
 }
 
 void WebPage::createView()
 {
+    webphases::Step step("create view");
     WebViewModule::Hooks hooks;
     hooks.addressChanged = [this](const QUrl &address) {
         if (!address.isEmpty())
@@ -160,8 +194,14 @@ void WebPage::createView()
     layout()->addWidget(WebBrowser1);
     static_cast<QVBoxLayout *>(layout())->setStretchFactor(WebBrowser1, 1);
     Notice->hide();
+}
+
+void WebPage::loadPending()
+{
+    webphases::Step step("load");
+    m_loadStarted = true;
     WebReload->setEnabled(true);
-    QTimer::singleShot(0, this, [this] { m_module->load(WebBrowser1, m_pending); });
+    m_module->load(WebBrowser1, std::exchange(m_pending, QUrl()));
 }
 
 void WebPage::moduleFailed(const QString &detail)

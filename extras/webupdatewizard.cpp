@@ -69,14 +69,6 @@ WebUpdateWizard::WebUpdateWizard(Desktop &desktop, WebUpdate *webUpdate,
     connect(m_update, &WebUpdate::totalProgress, m_totalProgress, &QProgressBar::setValue);
 }
 
-QPushButton *WebUpdateWizard::makeButton(const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QWidget *WebUpdateWizard::addPage(const QString &name, const QString &heading, QLabel **headingLabel)
 {
     auto *page = new QWidget;
@@ -92,13 +84,30 @@ QWidget *WebUpdateWizard::addPage(const QString &name, const QString &heading, Q
     return page;
 }
 
-static void addButtonRow(QWidget *page, QList<QPushButton *> buttons)
+// The row of buttons at the foot of every page holds one, at the right.
+QPushButton *WebUpdateWizard::addButton(QWidget *page, const QString &name, const QString &text,
+                                        void (WebUpdateWizard::*handler)())
 {
+    auto *button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
     auto *row = new QHBoxLayout;
     row->addStretch();
-    for (QPushButton *b : buttons)
-        row->addWidget(b);
+    row->addWidget(button);
     static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
+    connect(button, &QPushButton::clicked, this, handler);
+    return button;
+}
+
+QPlainTextEdit *WebUpdateWizard::addTextView(QWidget *page, const QString &name, const QString &popupText,
+                                             const QString &fileName)
+{
+    auto *view = new QPlainTextEdit;
+    view->setObjectName(name);
+    view->setReadOnly(true);
+    page->layout()->addWidget(view);
+    addTextPopup(view, popupText, fileName);
+    return view;
 }
 
 void WebUpdateWizard::buildPages()
@@ -110,51 +119,40 @@ void WebUpdateWizard::buildPages()
 
     m_welcomePage = addPage(QStringLiteral("welcomePage"), m_texts.Welcome, nullptr);
     static_cast<QVBoxLayout *>(m_welcomePage->layout())->addStretch();
-    m_startButton = makeButton(QStringLiteral("startButton"), m_texts.StartButton);
-    addButtonRow(m_welcomePage, {m_startButton});
-    connect(m_startButton, &QPushButton::clicked, this, &WebUpdateWizard::startClicked);
+    m_startButton = addButton(m_welcomePage, QStringLiteral("startButton"), m_texts.StartButton,
+                              &WebUpdateWizard::startClicked);
 
     m_reportPage = addPage(QStringLiteral("reportPage"), QString(), &m_report);
     m_report->setObjectName(QStringLiteral("report"));
     static_cast<QVBoxLayout *>(m_reportPage->layout())->addStretch();
-    m_actionButton = makeButton(QStringLiteral("actionButton"), m_texts.ExitButton);
-    addButtonRow(m_reportPage, {m_actionButton});
-    connect(m_actionButton, &QPushButton::clicked, this, &WebUpdateWizard::actionClicked);
+    m_actionButton = addButton(m_reportPage, QStringLiteral("actionButton"), m_texts.ExitButton,
+                               &WebUpdateWizard::actionClicked);
 
     m_whatsNewPage = addPage(QStringLiteral("whatsNewPage"), m_texts.WhatsNew, nullptr);
-    m_whatsNewText = new QPlainTextEdit;
-    m_whatsNewText->setObjectName(QStringLiteral("whatsNewText"));
-    m_whatsNewText->setReadOnly(true);
-    m_whatsNewPage->layout()->addWidget(m_whatsNewText);
-    addTextPopup(m_whatsNewText, m_texts.WhatsNewPopup, QStringLiteral("wupdate-nowosci.txt"));
-    m_whatsNewNext = makeButton(QStringLiteral("whatsNewNext"), m_texts.NextButton);
-    addButtonRow(m_whatsNewPage, {m_whatsNewNext});
-    connect(m_whatsNewNext, &QPushButton::clicked, this, &WebUpdateWizard::afterWhatsNew);
+    m_whatsNewText = addTextView(m_whatsNewPage, QStringLiteral("whatsNewText"), m_texts.WhatsNewPopup,
+                                 QStringLiteral("wupdate-nowosci.txt"));
+    m_whatsNewNext = addButton(m_whatsNewPage, QStringLiteral("whatsNewNext"), m_texts.NextButton,
+                               &WebUpdateWizard::afterWhatsNew);
 
     m_licensePage = addPage(QStringLiteral("licensePage"), m_texts.License, nullptr);
-    m_licenseText = new QPlainTextEdit;
-    m_licenseText->setObjectName(QStringLiteral("licenseText"));
-    m_licenseText->setReadOnly(true);
-    m_licensePage->layout()->addWidget(m_licenseText);
-    addTextPopup(m_licenseText, m_texts.LicensePopup, QStringLiteral("wupdate-licencja.txt"));
+    m_licenseText = addTextView(m_licensePage, QStringLiteral("licenseText"), m_texts.LicensePopup,
+                                QStringLiteral("wupdate-licencja.txt"));
     m_accept = new QRadioButton(m_texts.AcceptLicense);
     m_accept->setObjectName(QStringLiteral("acceptLicense"));
     m_notAccept = new QRadioButton(m_texts.NotAcceptLicense);
     m_notAccept->setObjectName(QStringLiteral("notAcceptLicense"));
     m_licensePage->layout()->addWidget(m_accept);
     m_licensePage->layout()->addWidget(m_notAccept);
-    m_licenseNext = makeButton(QStringLiteral("licenseNext"), m_texts.NextButton);
-    addButtonRow(m_licensePage, {m_licenseNext});
+    m_licenseNext = addButton(m_licensePage, QStringLiteral("licenseNext"), m_texts.NextButton,
+                              &WebUpdateWizard::afterLicense);
     connect(m_accept, &QRadioButton::toggled, m_licenseNext, &QPushButton::setEnabled);
-    connect(m_licenseNext, &QPushButton::clicked, this, &WebUpdateWizard::afterLicense);
 
     m_componentsPage = addPage(QStringLiteral("componentsPage"), m_texts.ComponentsAvail, nullptr);
     m_components = new QListWidget;
     m_components->setObjectName(QStringLiteral("components"));
     m_componentsPage->layout()->addWidget(m_components);
-    m_componentsNext = makeButton(QStringLiteral("componentsNext"), m_texts.NextButton);
-    addButtonRow(m_componentsPage, {m_componentsNext});
-    connect(m_componentsNext, &QPushButton::clicked, this, &WebUpdateWizard::componentsChosen);
+    m_componentsNext = addButton(m_componentsPage, QStringLiteral("componentsNext"), m_texts.NextButton,
+                                 &WebUpdateWizard::componentsChosen);
 
     m_downloadPage = addPage(QStringLiteral("downloadPage"), m_texts.DownloadingFiles, nullptr);
     auto *currentLabel = new QLabel(m_texts.CurrentProgress);
@@ -169,18 +167,15 @@ void WebUpdateWizard::buildPages()
                        static_cast<QWidget *>(totalLabel), static_cast<QWidget *>(m_totalProgress)})
         m_downloadPage->layout()->addWidget(w);
     static_cast<QVBoxLayout *>(m_downloadPage->layout())->addStretch();
-    m_cancelButton = makeButton(QStringLiteral("cancelButton"), m_texts.CancelButton);
-    addButtonRow(m_downloadPage, {m_cancelButton});
-    connect(m_cancelButton, &QPushButton::clicked, this, &WebUpdateWizard::reject);
+    m_cancelButton = addButton(m_downloadPage, QStringLiteral("cancelButton"), m_texts.CancelButton,
+                               &WebUpdateWizard::reject);
 
     m_donePage = addPage(QStringLiteral("donePage"), m_texts.UpdateComplete, nullptr);
     m_restartInfo = new QLabel(m_texts.RestartInfo);
     m_restartInfo->setObjectName(QStringLiteral("restartInfo"));
     m_donePage->layout()->addWidget(m_restartInfo);
     static_cast<QVBoxLayout *>(m_donePage->layout())->addStretch();
-    m_finishButton = makeButton(QStringLiteral("finishButton"), m_texts.ExitButton);
-    addButtonRow(m_donePage, {m_finishButton});
-    connect(m_finishButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_finishButton = addButton(m_donePage, QStringLiteral("finishButton"), m_texts.ExitButton, &QDialog::accept);
 }
 
 void WebUpdateWizard::addTextPopup(QPlainTextEdit *edit, const QString &popupText, const QString &fileName)

@@ -42,7 +42,10 @@ protected:
 private:
     void buildPages();
     QWidget *addPage(const QString &name, const QString &heading, QLabel **headingLabel);
-    QPushButton *makeButton(const QString &name, const QString &text);
+    QPushButton *addButton(QWidget *page, const QString &name, const QString &text,
+                           void (WebUpdateWizard::*handler)());
+    QPlainTextEdit *addTextView(QWidget *page, const QString &name, const QString &popupText,
+                                const QString &fileName);
     void addTextPopup(QPlainTextEdit *edit, const QString &popupText, const QString &fileName);
     void viewInNotepad(const QString &text, const QString &fileName);
     void goTo(QWidget *page, QAbstractButton *autoButton);

@@ -35,11 +35,15 @@ public:
     // The web view, a widget named by the caller. Links that ask for a new
     // window open in this same view.
     virtual QWidget *createView(QWidget *parent, const Hooks &hooks) = 0;
+    // Brings up the view's page with its empty first document and the
+    // renderer process behind it, which the first load then goes on in; no
+    // history entry, no address. Only before the first load.
+    virtual void warmUp(QWidget *view) = 0;
     virtual void load(QWidget *view, const QUrl &address) = 0;
     virtual void back(QWidget *view) = 0;
     virtual void forward(QWidget *view) = 0;
     virtual void reload(QWidget *view) = 0;
 };
 
-#define WebViewModule_iid "pl.biuro.WebViewModule/1.2"
+#define WebViewModule_iid "pl.biuro.WebViewModule/1.3"
 Q_DECLARE_INTERFACE(WebViewModule, WebViewModule_iid)

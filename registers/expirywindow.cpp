@@ -1,6 +1,8 @@
 #include "registers/expirywindow.h"
 
 #include "dataviews/errorbox.h"
+#include "dataviews/gridprinter.h"
+#include "dataviews/listmemory.h"
 #include "data/tfdb.h"
 #include "registers/expiryreminders.h"
 
@@ -14,13 +16,25 @@
 namespace {
 
 const int idRole = Qt::UserRole;
+const int sortRole = Qt::UserRole + 1;
 
-QTableWidgetItem *cell(const QString &text)
+// A cell sorted by its value (a date, a number of days), not by its text.
+class Cell : public QTableWidgetItem
 {
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
-}
+public:
+    Cell(const QString &text, const QVariant &value, const ListOrder &order) : QTableWidgetItem(text), m_order(order)
+    {
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        setData(sortRole, value);
+    }
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        return m_order.less(data(sortRole), other.data(sortRole));
+    }
+
+private:
+    const ListOrder &m_order;
+};
 
 } // namespace
 
@@ -48,6 +62,11 @@ ExpiryWindow::ExpiryWindow(Tfdb &fdb, OpenVehicle openVehicle, const QDate &toda
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List->verticalHeader()->hide();
     List->horizontalHeader()->setStretchLastSection(true);
+    // Soonest first until a title is clicked.
+    List->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    List->setSortingEnabled(true);
+    new ListMemory(List, List->horizontalHeader());
+    gridprinter::addPrintCommand(List);
     intro->setBuddy(List);
     connect(List, &QTableWidget::cellDoubleClicked, this, &ExpiryWindow::PokazClick);
 
@@ -94,14 +113,17 @@ ExpiryWindow *ExpiryWindow::showIfDue(Tfdb &fdb, OpenVehicle openVehicle, QWidge
 void ExpiryWindow::refresh()
 {
     const std::vector<expiryreminders::Reminder> due = expiryreminders::due(m_fdb, m_today);
+    // Rows would move while they are filled in; the list is sorted once it is whole.
+    List->setSortingEnabled(false);
     List->setRowCount(0);
     List->setRowCount(int(due.size()));
     int row = 0;
     for (const expiryreminders::Reminder &r : due) {
-        const QString values[] = {r.make, r.registration, r.kind, r.validUntil.toString(QStringLiteral("dd.MM.yyyy")),
-                                  expiryreminders::daysLeftText(r.daysLeft)};
+        const QString texts[] = {r.make, r.registration, r.kind, r.validUntil.toString(QStringLiteral("dd.MM.yyyy")),
+                                 expiryreminders::daysLeftText(r.daysLeft)};
+        const QVariant values[] = {r.make, r.registration, r.kind, r.validUntil, r.daysLeft};
         for (int column = 0; column < 5; ++column) {
-            QTableWidgetItem *item = cell(values[column]);
+            QTableWidgetItem *item = new Cell(texts[column], values[column], m_order);
             item->setData(idRole, r.vehicleId);
             if (r.daysLeft < 0)
                 item->setBackground(QColor(255, 210, 210));
@@ -109,6 +131,7 @@ void ExpiryWindow::refresh()
         }
         ++row;
     }
+    List->setSortingEnabled(true);
     List->resizeColumnsToContents();
     if (List->rowCount() > 0)
         List->selectRow(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataviews/listorder.h"
+
 #include <QDate>
 #include <QDialog>
 #include <functional>
@@ -11,7 +13,7 @@ class QTableWidget;
 // "Kończące się ubezpieczenia i winiety": a window beside the main window
 // listing the fleet's policies that have run out or run out within 30 days.
 // "Pokaż" opens the selected vehicle's dialog on its policies page and then
-// reads the list again; "Zamknij" closes the window.
+// reads the list again; "Zamknij" closes the window. The titles sort the list.
 class ExpiryWindow : public QDialog
 {
     Q_OBJECT
@@ -39,4 +41,5 @@ private:
     Tfdb &m_fdb;
     OpenVehicle m_openVehicle;
     QDate m_today;
+    ListOrder m_order;
 };

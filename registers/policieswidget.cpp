@@ -21,6 +21,7 @@ const QString vehicleColumn = QStringLiteral("IDAUTA");
 struct TableLayout
 {
     const char *label;
+    const char *title; // of the list, as it is read out and printed
     Dataset Tfdb::*dataset;
     DataSource Tfdb::*source;
     // The four tables name the same four values differently.
@@ -31,10 +32,10 @@ struct TableLayout
 };
 
 const TableLayout tables[] = {
-    {"OC", &Tfdb::adoc, &Tfdb::Dataoc, "WAZNADO", "UBEZPIECZYCIEL", "NRPOLISY", "WART"},
-    {"AC", &Tfdb::adac, &Tfdb::Dataac, "WAZNA", "UBEZP", "NR", "WART"},
-    {"NW", &Tfdb::adnw, &Tfdb::Datanw, "WAZNA", "UBEZP", "NRPOLISY", "WARTOSC"},
-    {"Wineta", &Tfdb::adwin, &Tfdb::Datawin, "WAZNA", "UBEZP", "NRPOLISY", "WARTOSC"},
+    {"OC", "Ubezpieczenia OC", &Tfdb::adoc, &Tfdb::Dataoc, "WAZNADO", "UBEZPIECZYCIEL", "NRPOLISY", "WART"},
+    {"AC", "Ubezpieczenia AC", &Tfdb::adac, &Tfdb::Dataac, "WAZNA", "UBEZP", "NR", "WART"},
+    {"NW", "Ubezpieczenia NW", &Tfdb::adnw, &Tfdb::Datanw, "WAZNA", "UBEZP", "NRPOLISY", "WARTOSC"},
+    {"Wineta", "Winiety", &Tfdb::adwin, &Tfdb::Datawin, "WAZNA", "UBEZP", "NRPOLISY", "WARTOSC"},
 };
 
 } // namespace
@@ -52,6 +53,8 @@ PoliciesWidget::PoliciesWidget(Tfdb &fdb, QWidget *parent) : QWidget(parent)
                                  {QLatin1String(t.number), QStringLiteral("Nr polisy")},
                                  {QLatin1String(t.value), QStringLiteral("Wartość")}});
         grid->setObjectName(QStringLiteral("DBGrid") + label);
+        grid->setAccessibleName(QLatin1String(t.title));
+        grid->setSortable();
         grid->setCellEditing(true);
         // Four narrow lists side by side: the columns share the width.
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

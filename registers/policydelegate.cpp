@@ -1,6 +1,7 @@
 #include "registers/policydelegate.h"
 
 #include "data/dataset.h"
+#include "dataviews/datasetmodel.h"
 
 PolicyDelegate::PolicyDelegate(Dataset *policies, const QString &validUntilColumn, QObject *parent)
     : DateCellDelegate(parent), m_policies(policies), m_validUntil(validUntilColumn)
@@ -12,8 +13,10 @@ bool PolicyDelegate::expiresSoon(const QDate &validUntil, const QDate &today)
     return validUntil.isValid() && today.daysTo(validUntil) < 30;
 }
 
-bool PolicyDelegate::highlighted(const QModelIndex &index) const
+bool PolicyDelegate::highlighted(const QModelIndex &viewIndex) const
 {
+    // The dataset's row, also when the grid shows its rows sorted.
+    const QModelIndex index = DatasetModel::underIndex(viewIndex);
     if (!index.isValid() || index.row() >= m_policies->recordCount())
         return false;
     const QVariant value = m_policies->value(index.row(), m_policies->fieldIndex(m_validUntil));

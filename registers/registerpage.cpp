@@ -23,6 +23,8 @@ DBGrid *RegisterPage::makeList(DataSource &source, const char *name, const QStri
     m_list = new DBGrid(&source, columnsOf(columns), this);
     m_list->setObjectName(QLatin1String(name));
     m_list->setAccessibleName(accessibleName);
+    // Register lists sort by a click on a column title; the dataset keeps its order.
+    m_list->setSortable();
     return m_list;
 }
 

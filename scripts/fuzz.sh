@@ -11,19 +11,16 @@ seconds=${FUZZ_SECONDS:-60}
 # The libraries are instrumented too, so that coverage guides the search into them.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFUZZ=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" >/dev/null
-cmake --build "$build" --target fuzz_treefile fuzz_filter fuzz_httpresponse -j2
+cmake --build "$build" --target fuzz_treefile fuzz_filter -j2
 
-mkdir -p "$build/fuzz-artifacts" "$build/fuzz-corpus/treefile" "$build/fuzz-corpus/filter" "$build/fuzz-corpus/httpresponse"
+mkdir -p "$build/fuzz-artifacts" "$build/fuzz-corpus/treefile" "$build/fuzz-corpus/filter"
 cp "$root"/sample/tree*.txt "$build/fuzz-corpus/treefile/" 2>/dev/null || true
 printf "LOWER(nazwa) like '%%umowa%%'\nUmowa o pracę.doc" > "$build/fuzz-corpus/filter/seed1"
 printf "upper(patch) like 'PIT%%'\npit\\\\37\\\\" > "$build/fuzz-corpus/filter/seed2"
 printf "idprac=12\n12" > "$build/fuzz-corpus/filter/seed3"
-printf "\003HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello" > "$build/fuzz-corpus/httpresponse/seed1"
-printf "\001HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;a=b\r\nhello\r\n0\r\nX: 1\r\n\r\n" > "$build/fuzz-corpus/httpresponse/seed2"
-printf "\007HTTP/1.0 200 OK\nX: a\n b\n\nbody" > "$build/fuzz-corpus/httpresponse/seed3"
 
 status=0
-for target in treefile filter httpresponse; do
+for target in treefile filter; do
     echo "== fuzz_$target for ${seconds}s"
     "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=4096 \
         -artifact_prefix="$build/fuzz-artifacts/${target}-" "$build/fuzz-corpus/$target" || status=1

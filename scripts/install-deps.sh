@@ -2,7 +2,7 @@
 # Installs what building, running and testing need on Debian 12 (idempotent).
 set -euo pipefail
 packages=(g++ make cmake ninja-build pkg-config qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite
-          libsqlite3-dev sqlite3 qt6-translations-l10n libssl-dev libbenchmark-dev
+          libsqlite3-dev sqlite3 qt6-translations-l10n libssl-dev libcurl4-openssl-dev libbenchmark-dev
           xvfb xauth python3 curl fonts-dejavu-core
           libpoppler-cpp-dev libzip-dev qt6-pdf-dev poppler-utils unzip)
 missing=()

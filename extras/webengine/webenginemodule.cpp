@@ -51,6 +51,13 @@ QWidget *WebEngineModule::createView(QWidget *parent, const Hooks &hooks)
     return view;
 }
 
+void WebEngineModule::warmUp(QWidget *view)
+{
+    // Every page action first brings the page up if it is not yet; "stop"
+    // is the one that changes nothing on an empty page.
+    viewOf(view)->page()->triggerAction(QWebEnginePage::Stop);
+}
+
 void WebEngineModule::load(QWidget *view, const QUrl &address)
 {
     viewOf(view)->load(address);

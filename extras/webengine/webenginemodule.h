@@ -13,6 +13,7 @@ class WebEngineModule : public QObject, public WebViewModule
 public:
     void startEngine() override;
     QWidget *createView(QWidget *parent, const Hooks &hooks) override;
+    void warmUp(QWidget *view) override;
     void load(QWidget *view, const QUrl &address) override;
     void back(QWidget *view) override;
     void forward(QWidget *view) override;

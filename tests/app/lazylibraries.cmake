@@ -1,13 +1,14 @@
-# Fails when the program needs the PDF or ZIP libraries or Qt's PDF module at
-# start, or when the PDF preview module would bring the web engine. The two
-# modules must need what they are for, which shows the patterns would notice.
+# Fails when the program needs the PDF or ZIP libraries, Qt's PDF module or
+# libcurl (loaded by the first transfer) at start, or when the PDF preview
+# module would bring the web engine. The two modules must need what they are
+# for, which shows the patterns would notice.
 foreach(var PROGRAM EXTRACT PDF)
   execute_process(COMMAND ldd ${${var}} OUTPUT_VARIABLE out_${var} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "ldd ${${var}} failed")
   endif()
 endforeach()
-set(documents "lib(poppler|zip)[A-Za-z0-9_-]*\\.so|libQt6Pdf[A-Za-z]*\\.so")
+set(documents "lib(poppler|zip|curl)[A-Za-z0-9_-]*\\.so|libQt6Pdf[A-Za-z]*\\.so")
 string(REGEX MATCHALL "${documents}" found "${out_PROGRAM}")
 if(found)
   list(REMOVE_DUPLICATES found)

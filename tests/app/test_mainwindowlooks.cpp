@@ -24,6 +24,8 @@
 #include "tests/common/recordingdesktop.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -303,6 +305,42 @@ private Q_SLOTS:
         QVERIFY(faults.isEmpty());
     }
 
+    // Every list, in the main window and in the dialogs, prints from its
+    // context menu; trees do not.
+    void everyListOffersPrinting()
+    {
+        auto forms = start(QStringLiteral("Merovin XQ"));
+        for (int page = 0; page < forms->gl->PageControl1->count(); ++page)
+            forms->gl->showContentPage(page); // pages are built when first shown
+        Dialogs &d = *forms->dialogs;
+        QList<QWidget *> windows{forms->gl};
+        for (QDialog *dialog : std::initializer_list<QDialog *>{&d.dprac(), &d.dkontr(), &d.instr(), &d.szukdok(),
+                                                                 &d.akta(), &d.dauta(), &d.spozn(), &d.l44(),
+                                                                 &d.urlopy1(), &d.zatrud()})
+            windows << dialog;
+        QStringList lists, faults;
+        for (QWidget *window : windows) {
+            for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+                const auto *tree = qobject_cast<QTreeView *>(view);
+                const bool part = qobject_cast<QHeaderView *>(view)
+                                  || (tree && tree->rootIsDecorated())
+                                  || view->parentWidget()->inherits("QComboBoxPrivateContainer")
+                                  || qobject_cast<QCalendarWidget *>(view->parentWidget());
+                if (part)
+                    continue;
+                lists << view->objectName();
+                const bool prints = std::any_of(view->actions().cbegin(), view->actions().cend(),
+                                                [](QAction *a) { return a->text() == QStringLiteral("Drukuj…"); });
+                if (!prints || view->contextMenuPolicy() != Qt::ActionsContextMenu)
+                    faults << window->objectName() + u'/' + view->objectName();
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u' ')));
+        for (const char *name : {"DBGrid1", "DBGrid2", "DBGrid3", "DBGrid4", "DBGrid5", "DBGrid6", "DBAdvGrid1",
+                                 "DBAdvGrid2", "DBAdvGrid3", "DBGridOC", "DBGridWineta", "FileListBoxEx2", "FoundFiles"})
+            QVERIFY2(lists.contains(QLatin1String(name)), name);
+    }
+
     void noListColumnNarrowerThanItsTitle()
     {
         auto forms = start(QStringLiteral("Merovin XQ"));
@@ -383,7 +421,8 @@ private Q_SLOTS:
 
     void maximiseTogglesRestoredSize()
     {
-        auto forms = start(QStringLiteral("SELDAR 2015 - DEDORADIZ"));
+        // Opened maximised, as the program opens it, with no place remembered.
+        auto forms = createForms(m_desktop, m_dir->path(), QStringLiteral("SELDAR 2015 - DEDORADIZ"));
         Tgl *gl = forms->gl;
         gl->showMaximized();
         QTRY_VERIFY(gl->isMaximized());

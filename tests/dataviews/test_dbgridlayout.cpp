@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 #include "dataviews/dbgrid.h"
+#include "tests/common/listtesting.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -56,14 +57,7 @@ class TestDBGridLayout : public QObject
     // Resizes a column as a drag on the titles does.
     static void dragColumn(DBGrid *grid, int column, int width)
     {
-        QWidget *titles = grid->horizontalHeader()->viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), titles->mapToGlobal(QPointF(1, 1)),
-                          Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(titles, &press);
-        grid->horizontalHeader()->resizeSection(column, width);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), titles->mapToGlobal(QPointF(1, 1)),
-                            Qt::LeftButton, Qt::NoButton, {});
-        QApplication::sendEvent(titles, &release);
+        listtesting::dragColumn(grid->horizontalHeader(), column, width);
     }
 
     static int needed(DBGrid *grid, int column)

@@ -22,7 +22,8 @@ private slots:
     void init();
     void cleanup();
 
-    void contextMenuOffersBothCommands();
+    void contextMenuOffersTheCommands();
+    void sortedGridExportsInItsOrder();
     void copyTakesSelectedRowWithTitles();
     void csvHoldsEveryShownRowAsShown();
     void csvQuotesAndDefuses_data();
@@ -88,14 +89,14 @@ QStringList TestGridExport::csvLines()
     return QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
 }
 
-void TestGridExport::contextMenuOffersBothCommands()
+void TestGridExport::contextMenuOffersTheCommands()
 {
     QVERIFY(exporter());
     QCOMPARE(grid()->contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList texts;
     for (QAction *a : grid()->actions())
         texts << a->text();
-    QCOMPARE(texts, (QStringList{"Kopiuj", "Zapisz jako CSV…"}));
+    QCOMPARE(texts, (QStringList{"Kopiuj", "Zapisz jako CSV…", "Drukuj…"}));
 
     // The menu really opens on a right click.
     QString shown;
@@ -108,7 +109,23 @@ void TestGridExport::contextMenuOffersBothCommands()
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 40), grid()->viewport()->mapToGlobal(QPoint(20, 40)));
     QApplication::sendEvent(grid()->viewport(), &event);
-    QCOMPARE(shown, QStringLiteral("Kopiuj|Zapisz jako CSV…|"));
+    QCOMPARE(shown, QStringLiteral("Kopiuj|Zapisz jako CSV…|Drukuj…|"));
+}
+
+void TestGridExport::sortedGridExportsInItsOrder()
+{
+    DBGrid sorted(m_source.get(), {{QStringLiteral("NAZWA"), QStringLiteral("Nazwa")},
+                                   {QStringLiteral("KWOTA"), QStringLiteral("Kwota")}});
+    sorted.setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    sorted.setSortable();
+    sorted.sortByColumn(1, Qt::DescendingOrder);
+    const QStringList lines = QString::fromUtf8(GridExport::csv(&sorted).mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines, (QStringList{"Nazwa;Kwota", "Żółw sp. z o.o.;12,5", "Trzecia;-3",
+                                 "\"Firma \"\"Bis\"\"; Kraków\";", ""}));
+    m_ds->setRecNo(2);
+    sorted.selectionModel()->setCurrentIndex(sorted.viewIndex(2, 0), QItemSelectionModel::ClearAndSelect
+                                                                          | QItemSelectionModel::Rows);
+    QCOMPARE(GridExport::selectedRowsText(&sorted), QStringLiteral("Nazwa\tKwota\nTrzecia\t-3\n"));
 }
 
 void TestGridExport::copyTakesSelectedRowWithTitles()

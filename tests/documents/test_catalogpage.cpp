@@ -5,11 +5,15 @@
 #include "documents/filetypeicons.h"
 #include "documents/slideswitch.h"
 #include "documents/webcopy.h"
+#include "tests/common/listtesting.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QSettings>
+#include <QSplitter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -118,10 +122,12 @@ private slots:
     void doubleClickWithoutRowDoesNothing();
     void keyboardOpensDocumentAndLeavesTheList();
     void documentsShowTheirFileTypeIcon();
+    void layoutComesBackButTheListKeepsItsOrder();
 
 private:
     void clickNode(const QString &path);
     void loadDemoTree();
+    void buildPage();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Tfdb> m_fdb;
@@ -133,6 +139,8 @@ private:
 
 void TestCatalogPage::init()
 {
+    // Every case starts as a first run, with nothing remembered.
+    QFile::remove(QSettings().fileName());
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     const QString dir = m_dir->path();
@@ -151,12 +159,7 @@ void TestCatalogPage::init()
 
     m_desktop = std::make_unique<RecordingDesktop>();
     m_webCopy = std::make_unique<WebCopy>(*m_desktop);
-    m_page = std::make_unique<CatalogPage>(*m_fdb, *m_webCopy, *m_desktop, dir,
-                                           QStringLiteral("http://127.0.0.1:9"),
-                                           [] { return QStringLiteral("SELDAR 2015 - DEDORADIZ"); });
-    m_page->resize(1000, 700);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    buildPage();
 
     // The tree file is looked up by its bare name in the current directory.
     m_oldCurrent = QDir::currentPath();
@@ -173,6 +176,17 @@ void TestCatalogPage::cleanup()
     m_webCopy.reset();
     m_fdb.reset();
     m_dir.reset();
+}
+
+void TestCatalogPage::buildPage()
+{
+    m_page.reset();
+    m_page = std::make_unique<CatalogPage>(*m_fdb, *m_webCopy, *m_desktop, m_dir->path(),
+                                           QStringLiteral("http://127.0.0.1:9"),
+                                           [] { return QStringLiteral("SELDAR 2015 - DEDORADIZ"); });
+    m_page->resize(1000, 700);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
 }
 
 void TestCatalogPage::loadDemoTree()
@@ -462,6 +476,31 @@ void TestCatalogPage::documentsShowTheirFileTypeIcon()
         QCOMPARE(icon.cacheKey(), filetypeicons::forFile(name).cacheKey());
         QVERIFY(m->index(row, 1).data(Qt::DecorationRole).isNull());
     }
+}
+
+// The splitter and the list's columns as the user left them come back when the
+// page is built again (the next run); the titles never sort the catalogue,
+// which is read progressively and shown as the dataset delivers it.
+void TestCatalogPage::layoutComesBackButTheListKeepsItsOrder()
+{
+    DBGrid *grid = m_page->DBGrid2;
+    QVERIFY(!grid->isSortable());
+    QCOMPARE(grid->model(), grid->datasetModel());
+    const QStringList before = listtesting::columnTexts(grid->model(), 0);
+    QHeaderView *titles = grid->horizontalHeader();
+    listtesting::clickTitle(titles, 0);
+    QCOMPARE(listtesting::columnTexts(grid->model(), 0), before);
+
+    listtesting::dragSplitter(m_page->Splitter1, 120);
+    const int treeWidth = m_page->Panel8->width();
+    QVERIFY2(treeWidth > 400, qPrintable(QString::number(treeWidth)));
+    titles->moveSection(1, 0);
+    QCoreApplication::processEvents();
+
+    buildPage();
+    QCOMPARE(m_page->Panel8->width(), treeWidth);
+    QCOMPARE(m_page->DBGrid2->horizontalHeader()->logicalIndex(0), 1);
+    QCOMPARE(m_page->DBGrid2->model()->rowCount(), int(std::size(catalogue)));
 }
 
 QTEST_MAIN(TestCatalogPage)

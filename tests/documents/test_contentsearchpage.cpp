@@ -4,15 +4,18 @@
 #include "documents/filepreview.h"
 #include "documents/foundfileslist.h"
 
+#include "tests/common/listtesting.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/samplefiles.h"
 #include "tests/common/testutil.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -317,6 +320,32 @@ private slots:
         // Choosing a file with the pane hidden reads nothing for it.
         selectInList("notatka.txt");
         QCOMPARE(preview->showing(), QString("empty"));
+    }
+
+    // Where the user left the preview's splitter and the columns of the files
+    // found, the page built again (the next run) shows them so.
+    void splitterAndColumnsComeBack()
+    {
+        buildPage();
+        if (QTest::currentTestFailed())
+            return;
+        auto *splitter = page->findChild<QSplitter *>(QStringLiteral("PreviewSplitter"));
+        QVERIFY(splitter);
+        QVERIFY(preview->isVisible());
+        listtesting::dragSplitter(splitter, -150);
+        const QList<int> sizes = splitter->sizes();
+        field->setText("umowa");
+        QTRY_VERIFY(results->isVisible());
+        listtesting::dragColumn(results->header(), 1, 77);
+
+        buildPage();
+        if (QTest::currentTestFailed())
+            return;
+        splitter = page->findChild<QSplitter *>(QStringLiteral("PreviewSplitter"));
+        QCOMPARE(splitter->sizes(), sizes);
+        field->setText("umowa");
+        QTRY_VERIFY(results->isVisible());
+        QCOMPARE(results->header()->sectionSize(1), 77);
     }
 
     void unreadableSettingsFileIsIgnored()

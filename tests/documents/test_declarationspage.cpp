@@ -4,6 +4,7 @@
 #include "dataviews/dbgrid.h"
 #include "data/tfdb.h"
 #include "documents/webcopy.h"
+#include "tests/common/listtesting.h"
 #include "tests/common/recordingdesktop.h"
 
 #include <QHeaderView>
@@ -126,6 +127,16 @@ private slots:
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("nazwa"));
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("patch"));
         QCOMPARE(grid->model()->rowCount(), int(catalogue.size()));
+    }
+
+    void titlesLeaveTheFormsInTheirOrder()
+    {
+        DBGrid *grid = page->findChild<DBGrid *>(QStringLiteral("DBGrid4"));
+        QVERIFY(grid);
+        QVERIFY(!grid->isSortable());
+        listtesting::clickTitle(grid->horizontalHeader(), 0);
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            QCOMPARE(grid->model()->index(row, 0).data().toString(), catalogue[row].first);
     }
 
     void familyFilter_data()

@@ -1,16 +1,11 @@
 #include "documents/documentopener.h"
 #include "documents/pathsafety.h"
-#include "documents/downloaddialog.h"
-#include "documents/downloadjob.h"
-#include "documents/webcopy.h"
-#include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
-#include "tests/documents/httptestserver.h"
+#include "tests/documents/downloadtestbed.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -23,7 +18,7 @@ QByteArray readFile(const QString &path)
 
 }
 
-class TestDocumentOpener : public QObject
+class TestDocumentOpener : public QObject, private DownloadTestBed
 {
     Q_OBJECT
 
@@ -43,27 +38,16 @@ private slots:
 
 private:
     bool downloadAndWait(const QString &root, const QString &base, const QVariant &patch, const QVariant &nazwa);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<HttpTestServer> m_server;
-    std::unique_ptr<RecordingDesktop> m_desktop;
-    std::unique_ptr<WebCopy> m_webCopy;
 };
 
 void TestDocumentOpener::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_server = std::make_unique<HttpTestServer>();
-    m_desktop = std::make_unique<RecordingDesktop>();
-    m_webCopy = std::make_unique<WebCopy>(*m_desktop);
+    QVERIFY(setUp());
 }
 
 void TestDocumentOpener::cleanup()
 {
-    m_webCopy.reset();
-    m_server.reset();
-    m_dir.reset();
+    tearDown();
 }
 
 // Runs openOrFetch and, when it started a download, waits for it to end.

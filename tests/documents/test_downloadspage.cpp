@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -68,11 +69,9 @@ class TestDownloadsPage : public QObject
         QCOMPARE(tree->currentItem(), node);
     }
 
-private slots:
-    void init()
+    // Builds the page; built again, it stands for the program's next run.
+    void rebuildPage()
     {
-        appDir = std::make_unique<QTemporaryDir>();
-        desktop = std::make_unique<RecordingDesktop>();
         page = std::make_unique<DownloadsPage>(*desktop, appDir->path());
         tree = page->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         list = page->findChild<QListWidget *>(QStringLiteral("FileListBoxEx2"));
@@ -81,6 +80,16 @@ private slots:
         page->resize(900, 600);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    }
+
+private slots:
+    void init()
+    {
+        // Each test starts as a first run: nothing remembered.
+        QFile::remove(QSettings().fileName());
+        appDir = std::make_unique<QTemporaryDir>();
+        desktop = std::make_unique<RecordingDesktop>();
+        rebuildPage();
 
         for (const char *f : {"top.pdf", ".ukryty.txt", "a/a.txt", "a/a1/b.TXT", "a/a1/A.doc", "a/a1/c.pdf",
                               "a/a1/sub/gleboki.pdf", "a/a2/x.pdf", "b/y.pdf", ".cache/c1/z.pdf",
@@ -296,6 +305,72 @@ private slots:
             QVERIFY2(!item->icon().pixmap(16, 16).isNull(), qPrintable(item->text()));
             QCOMPARE(item->icon().cacheKey(), filetypeicons::forFile(item->text()).cacheKey());
         }
+    }
+
+    void nextRunOpensTheFolderLastChosen_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("expectedPath");
+        QTest::addColumn<QStringList>("expectedFiles");
+        const QStringList inA1{"A.doc", "b.TXT", "c.pdf"};
+        QTest::newRow("still there") << "" << "a\\a1" << inA1;
+        QTest::newRow("folder gone") << "remove a1" << "" << QStringList{"top.pdf"};
+        QTest::newRow("damaged settings file") << "damage file" << "" << QStringList{"top.pdf"};
+        QTest::newRow("path leading out") << "store ..\\..\\a\\a1" << "" << QStringList{"top.pdf"};
+        QTest::newRow("another program's value") << "store 12" << "" << QStringList{"top.pdf"};
+    }
+
+    void nextRunOpensTheFolderLastChosen()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, expectedPath);
+        QFETCH(QStringList, expectedFiles);
+        page->showDownloadFolder();
+        clickNode(QStringLiteral("a2"));
+        clickNode(QStringLiteral("a1"));
+        page.reset();
+        if (meanwhile == QLatin1String("remove a1")) {
+            QVERIFY(QDir(downloads("a/a1")).removeRecursively());
+        } else if (meanwhile == QLatin1String("damage file")) {
+            QFile file(QSettings().fileName());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("\xff\xfe\0[[[=\n\x01\x02]]", 14));
+        } else if (meanwhile.startsWith(QLatin1String("store "))) {
+            QSettings().setValue(DownloadsPage::folderSettingKey(), meanwhile.mid(6));
+        }
+        rebuildPage();
+
+        page->showDownloadFolder();
+        QCOMPARE(page->ss(), expectedPath);
+        QCOMPARE(listed(list), expectedFiles);
+        if (!expectedPath.isEmpty()) {
+            // Chosen and in sight in the tree.
+            QTreeWidgetItem *node = findNode(tree, QStringLiteral("a1"));
+            QCOMPARE(tree->currentItem(), node);
+            QVERIFY(node->isSelected());
+            QVERIFY(node->parent()->isExpanded());
+        }
+        // Later in the same run "Moje dokumenty" lists the download folder itself, as ever.
+        page->showDownloadFolder();
+        QCOMPARE(listed(list), QStringList{"top.pdf"});
+    }
+
+    void fileListOffersPrinting()
+    {
+        page->showDownloadFolder();
+        clickNode(QStringLiteral("a1"));
+        QStringList texts;
+        for (QAction *a : list->actions())
+            texts << a->text();
+        QCOMPARE(texts, QStringList{"Drukuj…"});
+        QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QString title;
+        testutil::onNextModal([&title](QWidget *modal) {
+            title = modal->windowTitle();
+            modal->close();
+        });
+        list->actions().first()->trigger();
+        QCOMPARE(title, QStringLiteral("Pobrane pliki – Pobrane\\a\\a1"));
     }
 
     void emptyListSaysWhy()

@@ -1,18 +1,13 @@
-// What the server answers, and how both routes (the network manager and the
-// download's own connection) take it: only a whole 200 answer from the server
-// itself becomes a file; everything else writes nothing and says why.
-#include "documents/downloaddialog.h"
-#include "documents/downloadjob.h"
-#include "documents/webcopy.h"
-#include "tests/common/recordingdesktop.h"
+// What the server answers, and how the transport takes it: only a whole 200
+// answer from the server itself becomes a file; everything else writes
+// nothing and says why.
 #include "tests/documents/downloadtesting.h"
-#include "tests/documents/httptestserver.h"
+#include "tests/documents/downloadtestbed.h"
 
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QtTest>
 
-class TestServerAnswers : public QObject
+class TestServerAnswers : public QObject, private DownloadTestBed
 {
     Q_OBJECT
 
@@ -26,51 +21,22 @@ private slots:
     void answerReadWholeOrRefused_data();
     void answerReadWholeOrRefused();
     void proxiedAddressGoesThroughProxy();
+    void loopbackAddressGoesAroundProxy();
+    void secureAddressNeedsASecureServer();
     void onlyA200DeliversADocument_data();
     void onlyA200DeliversADocument();
     void silentServerEndsTheTransfer_data();
     void silentServerEndsTheTransfer();
-
-private:
-    DownloadDialog *startDownload(const QByteArray &path, const QString &folder);
-    static bool waitForEnd(DownloadDialog *dialog);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<HttpTestServer> m_server;
-    std::unique_ptr<RecordingDesktop> m_desktop;
-    std::unique_ptr<WebCopy> m_webCopy;
 };
 
 void TestServerAnswers::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_server = std::make_unique<HttpTestServer>();
-    m_desktop = std::make_unique<RecordingDesktop>();
-    m_webCopy = std::make_unique<WebCopy>(*m_desktop);
+    QVERIFY(setUp());
 }
 
 void TestServerAnswers::cleanup()
 {
-    m_webCopy.reset();
-    m_server.reset();
-    m_dir.reset();
-}
-
-DownloadDialog *TestServerAnswers::startDownload(const QByteArray &path, const QString &folder)
-{
-    DownloadDialog *opened = nullptr;
-    auto c = connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&opened](DownloadDialog *d) { opened = d; });
-    m_webCopy->download(m_server->url(path), folder);
-    disconnect(c);
-    return opened;
-}
-
-bool TestServerAnswers::waitForEnd(DownloadDialog *dialog)
-{
-    QPointer<DownloadDialog> guard(dialog);
-    return QTest::qWaitFor([&] { return !guard || guard->job()->outcome() != DownloadJob::Outcome::Running; }, 20000)
-        && guard;
+    tearDown();
 }
 
 void TestServerAnswers::redirectToAnotherPortNotFollowed()
@@ -127,7 +93,6 @@ void TestServerAnswers::bodyArrivesAsSent()
 
 void TestServerAnswers::answerReadWholeOrRefused_data()
 {
-    QTest::addColumn<bool>("direct");
     QTest::addColumn<QList<QByteArray>>("pieces");
     QTest::addColumn<QByteArray>("body"); // the file written; null when the download must fail
     QTest::addColumn<QString>("message");
@@ -140,7 +105,6 @@ void TestServerAnswers::answerReadWholeOrRefused_data()
         QList<QByteArray> pieces;
         QByteArray body;
         QString message;
-        bool bothRoutes = true; // the network manager is more lenient with these
     };
     const QList<Case> cases = {
         {"chunked, lines split across reads",
@@ -153,31 +117,26 @@ void TestServerAnswers::answerReadWholeOrRefused_data()
         {"closed before answering", {}, {}, broken},
         {"closed inside the head", {"HTTP/1.1 200 OK\r\nContent-Len"}, {}, broken},
         {"not an HTTP answer", {"SSH-2.0-OpenSSH_9.2\r\n\r\n"}, {}, broken},
-        {"lengths disagree", {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nokk"}, {}, broken, false},
+        {"lengths disagree", {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nokk"}, {}, broken},
         {"compressed on the way", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", "2\r\nab\r\n0\r\n\r\n"}, {},
-         QStringLiteral("zakodowanej (gzip)"), false},
+         QStringLiteral("zakodowanej (gzip)")},
     };
-    for (bool direct : {true, false})
-        for (const Case &c : cases)
-            if (direct || c.bothRoutes)
-                QTest::addRow("%s, %s", direct ? "own connection" : "network manager", c.name)
-                    << direct << c.pieces << c.body << c.message;
+    for (const Case &c : cases)
+        QTest::newRow(c.name) << c.pieces << c.body << c.message;
 }
 
 void TestServerAnswers::answerReadWholeOrRefused()
 {
-    QFETCH(bool, direct);
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(QByteArray, body);
     QFETCH(QString, message);
     m_server->answerRaw("/r/plik.bin", pieces);
-    m_webCopy->setDirectHttp(direct);
     const QString folder = m_dir->filePath(QStringLiteral("Pobrane/r/"));
 
     DownloadDialog *dialog = startDownload("/r/plik.bin", folder);
     QVERIFY(waitForEnd(dialog));
 
-    QVERIFY(!m_server->requests.isEmpty()); // the network manager asks again when a connection closes unanswered
+    QVERIFY(!m_server->requests.isEmpty());
     for (const char *field : {"User-Agent: WebCopy", "Accept-Encoding: identity", "Cache-Control: no-cache", "Pragma: no-cache"})
         QVERIFY2(m_server->requests.first().fields.contains(field), field);
     if (!body.isNull()) {
@@ -213,9 +172,58 @@ void TestServerAnswers::proxiedAddressGoesThroughProxy()
     QCOMPARE(m_server->requests.first().userAgent, QByteArray("WebCopy"));
 }
 
+void TestServerAnswers::loopbackAddressGoesAroundProxy()
+{
+    // No proxy can reach this machine's own server: the proxy set here does not even listen.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QByteArray nowhere = "http://127.0.0.1:" + QByteArray::number(closed.serverPort());
+    closed.close();
+    qputenv("http_proxy", nowhere);
+    qputenv("all_proxy", nowhere);
+    const auto noProxyAgain = qScopeGuard([] {
+        qunsetenv("http_proxy");
+        qunsetenv("all_proxy");
+    });
+    const QByteArray body = randomBytes(5000);
+    m_server->answer("/f/plik.pdf", {200, body, true, -1, -1});
+    const QString folder = m_dir->filePath(QStringLiteral("Pobrane/f/"));
+
+    DownloadDialog *dialog = startDownload("/f/plik.pdf", folder);
+    QVERIFY(waitForEnd(dialog));
+    QVERIFY2(dialog->job()->outcome() == DownloadJob::Outcome::Completed, qPrintable(labelText(dialog, "StatusLabel")));
+    QCOMPARE(readFile(folder + QStringLiteral("plik.pdf")), body);
+    QCOMPARE(m_server->requests.first().path, QByteArray("/f/plik.pdf"));
+}
+
+void TestServerAnswers::secureAddressNeedsASecureServer()
+{
+    // https:// to a server that answers the greeting in plain HTTP: no secure connection, nothing written.
+    QTcpServer plain;
+    QVERIFY(plain.listen(QHostAddress::LocalHost));
+    connect(&plain, &QTcpServer::newConnection, this, [&plain] {
+        QTcpSocket *socket = plain.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+            socket->disconnectFromHost();
+        });
+    });
+    const QUrl address(QStringLiteral("https://127.0.0.1:%1/f/plik.pdf").arg(plain.serverPort()));
+    DownloadDialog *dialog = nullptr;
+    connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&dialog](DownloadDialog *d) { dialog = d; });
+    m_webCopy->download(address, m_dir->filePath(QStringLiteral("Pobrane/f/")));
+    QVERIFY(dialog);
+    QVERIFY(waitForEnd(dialog));
+
+    QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Failed);
+    QCOMPARE(labelText(dialog, "StatusLabel"),
+             QStringLiteral("Błąd: nie można nawiązać bezpiecznego połączenia z serwerem 127.0.0.1."));
+    QCOMPARE(entriesUnder(m_dir->path()), QStringList());
+}
+
 void TestServerAnswers::onlyA200DeliversADocument_data()
 {
-    QTest::addColumn<bool>("direct");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("message"); // empty: an empty document is written
 
@@ -232,19 +240,15 @@ void TestServerAnswers::onlyA200DeliversADocument_data()
          "kodem 206"},
         {"200 with an empty body", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", ""},
     };
-    for (bool direct : {true, false})
-        for (const auto &c : cases)
-            QTest::addRow("%s, %s", direct ? "own connection" : "network manager", c.name)
-                << direct << c.answer << QString::fromUtf8(c.message);
+    for (const auto &c : cases)
+        QTest::newRow(c.name) << c.answer << QString::fromUtf8(c.message);
 }
 
 void TestServerAnswers::onlyA200DeliversADocument()
 {
-    QFETCH(bool, direct);
     QFETCH(QByteArray, answer);
     QFETCH(QString, message);
     m_server->answerRaw("/r/plik.pdf", {answer});
-    m_webCopy->setDirectHttp(direct);
     const QString folder = m_dir->filePath(QStringLiteral("Pobrane/r/"));
 
     DownloadDialog *dialog = startDownload("/r/plik.pdf", folder);
@@ -265,7 +269,6 @@ void TestServerAnswers::onlyA200DeliversADocument()
 
 void TestServerAnswers::silentServerEndsTheTransfer_data()
 {
-    QTest::addColumn<bool>("direct");
     QTest::addColumn<QList<QByteArray>>("pieces"); // sent 30 ms apart, then the server falls silent
     QTest::addColumn<bool>("completes");
 
@@ -273,21 +276,16 @@ void TestServerAnswers::silentServerEndsTheTransfer_data()
     for (int i = 0; i < 40; ++i)
         steady << QByteArray(1, char('a' + i % 26)); // longer than the limit in all, never silent for it
     const QList<QByteArray> cut = {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n01234"};
-    for (bool direct : {true, false}) {
-        const char *route = direct ? "own connection" : "network manager";
-        QTest::addRow("%s, never answers", route) << direct << QList<QByteArray>() << false;
-        QTest::addRow("%s, stops in the body", route) << direct << cut << false;
-        QTest::addRow("%s, slow but steady", route) << direct << steady << true;
-    }
+    QTest::newRow("never answers") << QList<QByteArray>() << false;
+    QTest::newRow("stops in the body") << cut << false;
+    QTest::newRow("slow but steady") << steady << true;
 }
 
 void TestServerAnswers::silentServerEndsTheTransfer()
 {
-    QFETCH(bool, direct);
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(bool, completes);
     m_server->answerRaw("/s/plik.zip", pieces, !completes);
-    m_webCopy->setDirectHttp(direct);
     m_webCopy->setStallLimit(std::chrono::milliseconds(700));
     const QString folder = m_dir->filePath(QStringLiteral("Pobrane/s/"));
 

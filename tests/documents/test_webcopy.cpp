@@ -1,11 +1,6 @@
-#include "documents/downloaddialog.h"
-#include "documents/downloadjob.h"
 #include "documents/pagedownload.h"
-#include "documents/webcopy.h"
-#include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
 #include "tests/documents/downloadtesting.h"
-#include "tests/documents/httptestserver.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -15,11 +10,11 @@
 #include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "documents/transferanimation.h"
+#include "tests/documents/downloadtestbed.h"
 
 namespace {
 
@@ -64,7 +59,7 @@ private:
 
 }
 
-class TestWebCopy : public QObject
+class TestWebCopy : public QObject, private DownloadTestBed
 {
     Q_OBJECT
 
@@ -91,39 +86,17 @@ private slots:
     void refusedOpenIsReportedAndDialogStays();
 
 private:
-    DownloadDialog *startDownload(const QByteArray &path, const QString &folder);
     DownloadDialog *startPageDownload(std::unique_ptr<PageDownload> download, const QString &folder);
-    static bool waitForEnd(DownloadDialog *dialog);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<HttpTestServer> m_server;
-    std::unique_ptr<RecordingDesktop> m_desktop;
-    std::unique_ptr<WebCopy> m_webCopy;
 };
 
 void TestWebCopy::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_server = std::make_unique<HttpTestServer>();
-    m_desktop = std::make_unique<RecordingDesktop>();
-    m_webCopy = std::make_unique<WebCopy>(*m_desktop);
+    QVERIFY(setUp());
 }
 
 void TestWebCopy::cleanup()
 {
-    m_webCopy.reset();
-    m_server.reset();
-    m_dir.reset();
-}
-
-DownloadDialog *TestWebCopy::startDownload(const QByteArray &path, const QString &folder)
-{
-    DownloadDialog *opened = nullptr;
-    auto c = connect(m_webCopy.get(), &WebCopy::dialogOpened, this, [&opened](DownloadDialog *d) { opened = d; });
-    m_webCopy->download(m_server->url(path), folder);
-    disconnect(c);
-    return opened;
+    tearDown();
 }
 
 DownloadDialog *TestWebCopy::startPageDownload(std::unique_ptr<PageDownload> download, const QString &folder)
@@ -133,13 +106,6 @@ DownloadDialog *TestWebCopy::startPageDownload(std::unique_ptr<PageDownload> dow
     m_webCopy->downloadFromPage(std::move(download), folder, m_dir->path());
     disconnect(c);
     return opened;
-}
-
-bool TestWebCopy::waitForEnd(DownloadDialog *dialog)
-{
-    QPointer<DownloadDialog> guard(dialog);
-    return QTest::qWaitFor([&] { return !guard || guard->job()->outcome() != DownloadJob::Outcome::Running; }, 20000)
-        && guard;
 }
 
 void TestWebCopy::fileLandsWhole_data()

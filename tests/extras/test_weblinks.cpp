@@ -1,3 +1,6 @@
+#include "app/application.h"
+#include "app/forms.h"
+#include "app/ribbon.h"
 #include "documents/downloaddialog.h"
 #include "documents/downloadjob.h"
 #include "documents/pagedownload.h"
@@ -16,10 +19,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QToolButton>
 #include <QSignalSpy>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <QtTest>
+
+#include <unistd.h>
 
 using weblinks::Link;
 Q_DECLARE_METATYPE(weblinks::Link)
@@ -36,7 +43,15 @@ private slots:
     void refusedOpenInBrowserIsReported();
     void engineRefusedOnlyForRootWithItsSandboxOn_data();
     void engineRefusedOnlyForRootWithItsSandboxOn();
+    void refusedEngineIsNeverLoadedAndThePageSaysWhy_data();
     void refusedEngineIsNeverLoadedAndThePageSaysWhy();
+    void preparedEngineTakesTheFirstLink_data();
+    void preparedEngineTakesTheFirstLink();
+    void engineStartsWhenARibbonPageWithWebLinksIsOpened_data();
+    void engineStartsWhenARibbonPageWithWebLinksIsOpened();
+    void pageOpenSinceStartUpStartsTheEngineWhenReached_data();
+    void pageOpenSinceStartUpStartsTheEngineWhenReached();
+    void asRootWithoutSandboxTheRibbonPageStartsNothing();
     void barMovesThroughHistoryAndHandsOverAddressAndDownloads();
     void newWindowOpensInTheSameView();
     void downloadKeepsThePageSessionAndTheServersName_data();
@@ -142,13 +157,16 @@ void TestWebLinks::viewIsCreatedOnFirstNavigationAndLoadsThePage()
 void TestWebLinks::unusableModuleLeavesAClearMessage_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
-    QTest::newRow("module missing") << QByteArray();
-    QTest::newRow("not a loadable library") << QByteArray("\x7f" "ELF but not really").repeated(100);
+    QTest::addColumn<bool>("prepared");      // started ahead of the first link
+    QTest::newRow("module missing") << QByteArray() << false;
+    QTest::newRow("not a loadable library") << QByteArray("\x7f" "ELF but not really").repeated(100) << false;
+    QTest::newRow("module missing, started ahead") << QByteArray() << true;
 }
 
 void TestWebLinks::unusableModuleLeavesAClearMessage()
 {
     QFETCH(QByteArray, content);
+    QFETCH(bool, prepared);
     QTemporaryDir dir;
     const QString module = dir.filePath(QStringLiteral("biuro_web.so"));
     if (!content.isEmpty()) {
@@ -160,6 +178,10 @@ void TestWebLinks::unusableModuleLeavesAClearMessage()
     RecordingDesktop desktop;
     WebPage page(desktop, {}, module);
     page.resize(640, 480);
+    if (prepared) {
+        page.prepare();
+        QTRY_VERIFY(!page.Notice->text().isEmpty());
+    }
     page.show();
     page.navigate(QUrl(QStringLiteral("http://127.0.0.1:9/")));
     auto *notice = page.findChild<QLabel *>(QStringLiteral("Notice"));
@@ -234,14 +256,26 @@ void TestWebLinks::engineRefusedOnlyForRootWithItsSandboxOn()
     }
 }
 
+void TestWebLinks::refusedEngineIsNeverLoadedAndThePageSaysWhy_data()
+{
+    QTest::addColumn<bool>("prepared"); // started ahead of the link
+    QTest::newRow("first link") << false;
+    QTest::newRow("started ahead, then a link") << true;
+}
+
 // As root the engine ends the whole process when it starts with its sandbox
 // on; the page must not even load it then, only say why.
 void TestWebLinks::refusedEngineIsNeverLoadedAndThePageSaysWhy()
 {
+    QFETCH(bool, prepared);
     RecordingDesktop desktop;
     WebPage page(desktop, {}, WebPage::defaultModulePath(),
                  [] { return enginesandbox::refusal(0, QProcessEnvironment()); });
     page.resize(640, 480);
+    if (prepared) {
+        page.prepare();
+        QVERIFY(!page.findChild<WebModuleLoader *>());
+    }
     page.show();
     const QUrl address(QStringLiteral("http://127.0.0.1:9/"));
     page.navigate(address);
@@ -258,6 +292,224 @@ void TestWebLinks::refusedEngineIsNeverLoadedAndThePageSaysWhy()
     QVERIFY(!page.findChild<WebModuleLoader *>());
     QTest::mouseClick(page.WebOpenInBrowser, Qt::LeftButton);
     QCOMPARE(desktop.targets(QStringLiteral("url")), QStringList{QStringLiteral("http://127.0.0.1:9/inna")});
+}
+
+void TestWebLinks::preparedEngineTakesTheFirstLink_data()
+{
+    QTest::addColumn<bool>("linkAtOnce"); // the link comes while the engine is still starting
+    QTest::newRow("link once the view is ready") << false;
+    QTest::newRow("link while the engine starts") << true;
+}
+
+void TestWebLinks::preparedEngineTakesTheFirstLink()
+{
+    QFETCH(bool, linkAtOnce);
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    server.serve(QStringLiteral("/pierwsza.html"),
+                 "<html><head><title>Pierwsza</title></head><body>1</body></html>", "text/html; charset=utf-8");
+    const QUrl first = server.url(QStringLiteral("/pierwsza.html"));
+
+    // Off-screen, as content page 5 is until the first link.
+    RecordingDesktop desktop;
+    QWidget window;
+    auto *page = new WebPage(desktop, {}, WebPage::defaultModulePath(), WebPage::defaultEngineCheck(), &window);
+    page->hide();
+    window.resize(640, 480);
+    window.show();
+    page->prepare();
+    QCOMPARE(page->findChildren<WebModuleLoader *>().size(), 1);
+    qint64 renderer = 0;
+    if (!linkAtOnce) {
+        QTRY_VERIFY_WITH_TIMEOUT(page->WebBrowser1, 60000);
+        auto *view = qobject_cast<QWebEngineView *>(page->WebBrowser1);
+        QVERIFY(view);
+        QVERIFY(!view->isVisible());
+        // Its renderer is up before any link; nothing was asked of a server.
+        QTRY_VERIFY_WITH_TIMEOUT((renderer = view->page()->renderProcessPid()) != 0, 60000);
+        QVERIFY(server.requestedPaths.isEmpty());
+        QVERIFY(page->WebAddress->text().isEmpty());
+        QVERIFY(!page->WebReload->isEnabled());
+    }
+    page->prepare(); // again: joins what is there
+    QCOMPARE(page->findChildren<WebModuleLoader *>().size(), 1);
+
+    page->show();
+    page->navigate(first);
+    QCOMPARE(page->WebAddress->text(), first.toString());
+    // Only a link that has to wait for the engine says it is starting.
+    QCOMPARE(page->Notice->isVisible(), linkAtOnce);
+    QTRY_VERIFY_WITH_TIMEOUT(page->WebBrowser1, 60000);
+    auto *view = qobject_cast<QWebEngineView *>(page->WebBrowser1);
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Pierwsza"), 60000);
+    QCOMPARE(page->findChildren<QWebEngineView *>().size(), 1);
+    QVERIFY(!page->Notice->isVisible());
+    QVERIFY(page->WebReload->isEnabled());
+    if (renderer)
+        QCOMPARE(view->page()->renderProcessPid(), renderer); // the page went on in the renderer started ahead
+    // The empty document it started with is no step back.
+    QCOMPARE(view->history()->count(), 1);
+    QVERIFY(!page->WebBack->isEnabled());
+}
+
+namespace {
+
+void clickRibbonTab(Tgl &gl, int page)
+{
+    auto *tabs = gl.findChild<QTabBar *>(QStringLiteral("RibbonTabs"));
+    QVERIFY(tabs);
+    QVERIFY2(tabs->isTabVisible(page), qPrintable(QString::number(page)));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    QCOMPARE(gl.AdvToolBarPager1->activePage(), page);
+}
+
+std::unique_ptr<Forms> startProgram(Desktop &desktop, const QTemporaryDir &dir, const QString &edition)
+{
+    QDir::setCurrent(dir.path());
+    auto forms = createForms(desktop, dir.path(), edition);
+    forms->gl->show();
+    if (!QTest::qWaitForWindowExposed(forms->gl))
+        return {};
+    QTest::qWait(100);
+    return forms;
+}
+
+bool engineStarted(Tgl &gl)
+{
+    return gl.findChild<WebModuleLoader *>() != nullptr;
+}
+
+}
+
+void TestWebLinks::engineStartsWhenARibbonPageWithWebLinksIsOpened_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<QList<int>>("tabs"); // ribbon tabs clicked in turn
+    QTest::addColumn<QString>("link");    // a web link on the last of them; empty: the engine must not start
+
+    const QString all = QStringLiteral("Merovin XQ");
+    QTest::newRow("every tab, start-up only") << all << QList<int>() << "";
+    QTest::newRow("every tab, the pages without links") << all << QList<int>{2, 3, 5, 8, 1} << "";
+    QTest::newRow("Dodatki") << all << QList<int>{5, 4} << "AdvGlowButton26";
+    QTest::newRow("Wyceny i Kosztorysy") << all << QList<int>{6} << "AdvGlowButton52";
+    QTest::newRow("the second Dodatki") << all << QList<int>{3, 7} << "AdvGlowButton62";
+    QTest::newRow("opening on Dodatki, start-up only") << "SELDAR 2015 - DODATKI" << QList<int>() << "";
+    QTest::newRow("opening on Wyceny, start-up only") << "SELDAR 2015 - WYCENY I KOSZTORYSY" << QList<int>() << "";
+    QTest::newRow("opening on Dodatki, back to it") << "SELDAR 2015 - DODATKI" << QList<int>{8, 7} << "AdvGlowButton61";
+    // Editions whose ribbon has no page with web links.
+    QTest::newRow("dedoradiz") << "SELDAR 2015 - DEDORADIZ" << QList<int>{5, 1} << "";
+    QTest::newRow("centrum") << "SELDAR 2015 - CENTRUM DOKUMENTACJI" << QList<int>{5, 1} << "";
+    QTest::newRow("deklaracje") << "SELDAR 2015-DEKLARACJE" << QList<int>{5, 2} << "";
+    QTest::newRow("transport") << "SELDAR 2015 - TRANSPORT" << QList<int>{5, 3} << "";
+}
+
+void TestWebLinks::engineStartsWhenARibbonPageWithWebLinksIsOpened()
+{
+    QFETCH(QString, edition);
+    QFETCH(QList<int>, tabs);
+    QFETCH(QString, link);
+    QTemporaryDir dir;
+    RecordingDesktop desktop;
+    auto forms = startProgram(desktop, dir, edition);
+    QVERIFY(forms);
+    Tgl &gl = *forms->gl;
+    // Nothing of the engine at start, not even the page that would hold it.
+    QVERIFY(!engineStarted(gl));
+    QVERIFY(!gl.findChild<WebPage *>());
+
+    const int contentPage = gl.contentPage();
+    for (int tab : tabs)
+        clickRibbonTab(gl, tab);
+    QTest::qWait(50);
+    if (link.isEmpty()) {
+        QVERIFY(!engineStarted(gl));
+        QVERIFY(!gl.findChild<WebPage *>());
+        return;
+    }
+    QVERIFY(engineStarted(gl));
+    QCOMPARE(gl.contentPage(), contentPage); // the content page stays as it was
+    // The view is made before any link, and the link finds it ready.
+    QTRY_VERIFY_WITH_TIMEOUT(gl.findChild<QWidget *>(QStringLiteral("WebBrowser1")), 60000);
+    QWidget *view = gl.findChild<QWidget *>(QStringLiteral("WebBrowser1"));
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QWebEngineView *>(view)->page()->renderProcessPid() != 0, 60000);
+    auto *button = gl.findChild<QToolButton *>(link);
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(gl.contentPage(), 5);
+    QVERIFY(view->isVisible());
+    QVERIFY(!gl.webPage().Notice->isVisible());
+    QCOMPARE(gl.findChildren<WebModuleLoader *>().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->property("url").toUrl().isEmpty(), 30000);
+    QCOMPARE(gl.webPage().WebAddress->text(), view->property("url").toUrl().toString());
+}
+
+void TestWebLinks::pageOpenSinceStartUpStartsTheEngineWhenReached_data()
+{
+    QTest::addColumn<bool>("byKeyboard"); // else the pointer
+    QTest::newRow("pointer") << false;
+    QTest::newRow("keyboard focus") << true;
+}
+
+// An edition that opens on a page with web links: start-up starts nothing, the
+// user reaching for the page's buttons does.
+void TestWebLinks::pageOpenSinceStartUpStartsTheEngineWhenReached()
+{
+    QFETCH(bool, byKeyboard);
+    QTemporaryDir dir;
+    RecordingDesktop desktop;
+    auto forms = startProgram(desktop, dir, QStringLiteral("SELDAR 2015 - DODATKI"));
+    QVERIFY(forms);
+    Tgl &gl = *forms->gl;
+    QCOMPARE(gl.AdvToolBarPager1->activePage(), 7);
+    auto *button = gl.findChild<QToolButton *>(QStringLiteral("AdvGlowButton60"));
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    QTest::mouseMove(gl.PageControl1);
+    gl.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&gl));
+    QVERIFY(!engineStarted(gl));
+
+    if (byKeyboard)
+        button->setFocus(Qt::TabFocusReason);
+    else
+        QTest::mouseMove(button);
+    QTRY_VERIFY(engineStarted(gl));
+    QTRY_VERIFY_WITH_TIMEOUT(gl.findChild<QWidget *>(QStringLiteral("WebBrowser1")), 60000);
+}
+
+// As root with the engine's sandbox on, opening the page loads nothing; the
+// first link then says why there is no browser.
+void TestWebLinks::asRootWithoutSandboxTheRibbonPageStartsNothing()
+{
+    if (getuid() != 0)
+        QSKIP("only the super-user's engine refuses its sandbox");
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    auto restore = qScopeGuard([&] {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    });
+    const QString refusal = enginesandbox::refusalHere();
+    QVERIFY(!refusal.isEmpty());
+
+    QTemporaryDir dir;
+    RecordingDesktop desktop;
+    auto forms = startProgram(desktop, dir, QStringLiteral("Merovin XQ"));
+    QVERIFY(forms);
+    Tgl &gl = *forms->gl;
+    clickRibbonTab(gl, 4);
+    QTest::qWait(100);
+    QVERIFY(!engineStarted(gl));
+    QTest::mouseClick(gl.findChild<QToolButton *>(QStringLiteral("AdvGlowButton26")), Qt::LeftButton);
+    QCOMPARE(gl.contentPage(), 5);
+    QVERIFY(gl.webPage().Notice->isVisible());
+    QCOMPARE(gl.webPage().Notice->text(), refusal);
+    QVERIFY(!engineStarted(gl));
+    QVERIFY(!gl.findChild<QWidget *>(QStringLiteral("WebBrowser1")));
 }
 
 void TestWebLinks::barMovesThroughHistoryAndHandsOverAddressAndDownloads()
@@ -465,7 +717,8 @@ int main(int argc, char **argv)
 {
     // The web engine shares its GL context with the widgets; this must precede the application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    Application app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
     TestWebLinks test;
     return QTest::qExec(&test, argc, argv);
 }

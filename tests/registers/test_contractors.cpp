@@ -1,10 +1,13 @@
 #include "dataviews/dbgrid.h"
 #include "registers/contractorspage.h"
 #include "registers/tdkontr.h"
+#include "tests/common/listtesting.h"
 #include "tests/common/testutil.h"
 #include "tests/registers/tempfdb.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QSettings>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,6 +40,7 @@ class TestContractors : public QObject
 private slots:
     void init()
     {
+        QFile::remove(QSettings().fileName()); // no list layout from an earlier case
         m_dir = std::make_unique<QTemporaryDir>();
         m_db = std::make_unique<TempFdb>(m_dir->path());
         m_dkontr = std::make_unique<Tdkontr>(m_db->fdb);
@@ -140,20 +144,10 @@ private slots:
         storeContractor(QStringLiteral("Alfa"));
         storeContractor(QStringLiteral("Beta"));
         auto *grid = child<DBGrid>(m_page.get(), QStringLiteral("DBGrid3"));
-        const QPoint second = grid->visualRect(grid->model()->index(1, 0)).center();
-
-        testutil::onNextModal([](QWidget *dkontr) {
-            typeInto(dkontr, QStringLiteral("MIASTO"), QStringLiteral("Gdańsk"));
-            click(dkontr, "AdvGlowButton1");
-        });
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, second);
+        typeTownInRow(grid, 1, "AdvGlowButton1");
         QCOMPARE(m_db->mainFile("select count(*) from kontrahenci where MIASTO is not null").toInt(), 0);
 
-        testutil::onNextModal([](QWidget *dkontr) {
-            typeInto(dkontr, QStringLiteral("MIASTO"), QStringLiteral("Gdańsk"));
-            click(dkontr, "AdvGlowButton2");
-        });
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, second);
+        typeTownInRow(grid, 1, "AdvGlowButton2");
         QCOMPARE(m_db->mainFile("select NAZWA from kontrahenci where MIASTO=?", {QStringLiteral("Gdańsk")}).toString(),
                  QStringLiteral("Beta"));
     }
@@ -173,7 +167,48 @@ private slots:
         QCOMPARE(m_db->mainFile("select NAZWA from kontrahenci").toString(), QStringLiteral("Gamma"));
     }
 
+    // Sorted by name from Z to A, the commands still act on the row the user
+    // chose, and the sort is there again when the page is next built.
+    void sortedListActsOnTheChosenRowAndComesBack()
+    {
+        for (const char *name : {"Łuczniczka", "Alfa", "Żbik", "Lasek"})
+            storeContractor(QString::fromUtf8(name));
+        auto *grid = child<DBGrid>(m_page.get(), QStringLiteral("DBGrid3"));
+        listtesting::clickTitle(grid->horizontalHeader(), 0);
+        listtesting::clickTitle(grid->horizontalHeader(), 0);
+        QCOMPARE(shownNames(grid), (QStringList{"Żbik", "Łuczniczka", "Lasek", "Alfa"}));
+
+        // The second row shown is edited, then the third deleted.
+        typeTownInRow(grid, 1, "AdvGlowButton2");
+        QCOMPARE(m_db->mainFile("select NAZWA from kontrahenci where MIASTO=?", {QStringLiteral("Gdańsk")}).toString(),
+                 QStringLiteral("Łuczniczka"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 0)).center());
+        click(m_page.get(), "AdvGlowButton11");
+        QCOMPARE(m_db->mainFile("select count(*) from kontrahenci where NAZWA='Lasek'").toInt(), 0);
+        QCOMPARE(shownNames(grid), (QStringList{"Żbik", "Łuczniczka", "Alfa"}));
+
+        m_page = std::make_unique<ContractorsPage>(m_db->fdb, *m_dkontr);
+        m_page->show();
+        grid = child<DBGrid>(m_page.get(), QStringLiteral("DBGrid3"));
+        QCOMPARE(grid->horizontalHeader()->sortIndicatorSection(), 0);
+        QCOMPARE(grid->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(shownNames(grid), (QStringList{"Żbik", "Łuczniczka", "Alfa"}));
+    }
+
 private:
+    // A double-click on the row shown at `row` opens it; "Gdańsk" is typed as
+    // its town and the dialog left through `button`.
+    static void typeTownInRow(DBGrid *grid, int row, const char *button)
+    {
+        testutil::onNextModal([button](QWidget *dkontr) {
+            typeInto(dkontr, QStringLiteral("MIASTO"), QStringLiteral("Gdańsk"));
+            click(dkontr, button);
+        });
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+    }
+
+    static QStringList shownNames(const DBGrid *grid) { return listtesting::columnTexts(grid->model(), 0); }
+
     void storeContractor(const QString &name)
     {
         Dataset &ds = m_db->fdb.adkontr;

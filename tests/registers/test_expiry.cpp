@@ -3,10 +3,14 @@
 #include "registers/expirywindow.h"
 #include "registers/tdauta.h"
 #include "registers/vehiclespage.h"
+#include "tests/common/listtesting.h"
 #include "tests/common/testutil.h"
 #include "tests/registers/tempfdb.h"
 
+#include <QAction>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QtTest>
@@ -28,6 +32,7 @@ class TestExpiry : public QObject
 private slots:
     void init()
     {
+        QFile::remove(QSettings().fileName()); // no list layout from an earlier case
         m_dir = std::make_unique<QTemporaryDir>();
         m_db = std::make_unique<TempFdb>(m_dir->path());
         Connection &c = m_db->fdb.aDConnection4;
@@ -229,6 +234,53 @@ private slots:
         QTest::mouseClick(window.Pokaz, Qt::LeftButton);
         QCOMPARE(message, QStringLiteral("Tego pojazdu nie ma już na liście."));
         QCOMPARE(window.List->item(0, 0)->text(), QStringLiteral("Żuk"));
+    }
+
+    // The titles sort the list, by value where the text is a date or a count
+    // of days; the row picked stays picked, and "Pokaż" opens its vehicle.
+    void titlesSortTheListAndThePickStays()
+    {
+        QList<qint64> opened;
+        auto window = std::make_unique<ExpiryWindow>(m_db->fdb, [&](qint64 id) { opened << id; }, today);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTableWidget *list = window->List;
+        const auto clickTitle = [&](int column) { listtesting::clickTitle(list->horizontalHeader(), column); };
+        const auto shown = [&](int column) { return listtesting::columnTexts(list->model(), column); };
+        QCOMPARE(shown(0), (QStringList{"Fiat", "Żuk", "Opel", "Opel"}));
+        list->selectRow(1); // Żuk
+
+        clickTitle(0);
+        QCOMPARE(shown(0), (QStringList{"Fiat", "Opel", "Opel", "Żuk"}));
+        QCOMPARE(list->item(list->currentRow(), 0)->text(), QStringLiteral("Żuk"));
+        QTest::mouseClick(window->Pokaz, Qt::LeftButton);
+        QCOMPARE(opened, QList<qint64>{3});
+
+        clickTitle(4);
+        clickTitle(4);
+        QCOMPARE(shown(4), (QStringList{"29", "10", "0", "po terminie"}));
+        clickTitle(3);
+        QCOMPARE(shown(3), (QStringList{day(-5), day(0), day(10), day(29)}).replaceInStrings(
+                               QRegularExpression(QStringLiteral("(\\d+)-(\\d+)-(\\d+)")), QStringLiteral("\\3.\\2.\\1")));
+        // Read again after "Pokaż", still sorted.
+        window->refresh();
+        QCOMPARE(list->horizontalHeader()->sortIndicatorSection(), 3);
+        QCOMPARE(shown(0), (QStringList{"Fiat", "Żuk", "Opel", "Opel"}));
+
+        QStringList commands;
+        for (QAction *a : list->actions())
+            commands << a->text();
+        QCOMPARE(commands, QStringList{"Drukuj…"});
+
+        // The next time the window opens, the list is sorted as it was left.
+        clickTitle(1);
+        window.reset();
+        window = std::make_unique<ExpiryWindow>(m_db->fdb, [](qint64) {}, today);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->List->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(window->List->item(0, 1)->text(), QStringLiteral("WX 1"));
+        QCOMPARE(window->List->item(3, 1)->text(), QStringLiteral("WX 3"));
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "dataviews/boundcontrols.h"
+#include "dataviews/datecelldelegate.h"
 #include "dataviews/dbgrid.h"
 #include "registers/policydelegate.h"
 #include "registers/tdauta.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -42,6 +44,7 @@ class TestVehicles : public QObject
 private slots:
     void init()
     {
+        QFile::remove(QSettings().fileName()); // no list layout from an earlier case
         m_dir = std::make_unique<QTemporaryDir>();
         m_db = std::make_unique<TempFdb>(m_dir->path());
         m_dauta = std::make_unique<Tdauta>(m_db->fdb);
@@ -243,6 +246,57 @@ private slots:
         QVERIFY(delegate);
         QCOMPARE(delegate->highlighted(grid->model()->index(0, 2)), false);
         QCOMPARE(delegate->highlighted(grid->model()->index(1, 2)), highlighted);
+    }
+
+    // The policy lists sort too; the marks of running-out policies and the
+    // date editor of the first column stay with their rows.
+    void sortedPoliciesKeepTheirMarksAndDateCells()
+    {
+        const QDate today = QDate::currentDate();
+        Dataset &oc = m_db->fdb.adoc;
+        for (const QVariant &until : {QVariant(today.addDays(5)), QVariant(today.addDays(100)), QVariant()}) {
+            oc.insert();
+            oc.setFieldValue(QStringLiteral("IDAUTA"), 1);
+            oc.setFieldValue(QStringLiteral("WAZNADO"), until);
+            oc.applyUpdates(-1);
+        }
+        auto *grid = child<DBGrid>(m_dauta.get(), QStringLiteral("DBGridOC"));
+        QVERIFY(grid->isSortable());
+        grid->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QString());
+        QCOMPARE(grid->model()->index(1, 0).data().toString(), today.addDays(5).toString(QStringLiteral("dd.MM.yyyy")));
+        auto *delegate = qobject_cast<PolicyDelegate *>(grid->itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->highlighted(grid->model()->index(0, 2)), false);
+        QCOMPARE(delegate->highlighted(grid->model()->index(1, 2)), true);
+        QCOMPARE(delegate->highlighted(grid->model()->index(2, 2)), false);
+        QVERIFY(DateCellDelegate::isDateCell(grid->model()->index(1, 0)));
+        QVERIFY(!DateCellDelegate::isDateCell(grid->model()->index(1, 1)));
+        // What the user types into a cell goes to the row it was typed into.
+        grid->model()->setData(grid->model()->index(1, 1), QStringLiteral("PZU"));
+        oc.applyUpdates(-1);
+        QCOMPARE(m_db->vehiclesFile(QStringLiteral("select UBEZPIECZYCIEL from oc where WAZNADO=?"),
+                                    {today.addDays(5)}).toString(),
+                 QStringLiteral("PZU"));
+    }
+
+    void sortedListDeletesTheVehicleChosen()
+    {
+        Dataset &auta = m_db->fdb.adauta;
+        for (const char *make : {"Żuk", "Audi", "Łada"}) {
+            auta.insert();
+            auta.setFieldValue(QStringLiteral("id"), auta.recordCount() + 1);
+            auta.setFieldValue(QStringLiteral("MARKA"), QString::fromUtf8(make));
+            auta.applyUpdates(-1);
+        }
+        auto *grid = child<DBGrid>(m_page.get(), QStringLiteral("DBGrid6"));
+        grid->sortByColumn(0, Qt::AscendingOrder); // Audi, Łada, Żuk
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+        QCOMPARE(auta.fieldValue(QStringLiteral("MARKA")).toString(), QStringLiteral("Łada"));
+        click(m_page.get(), QStringLiteral("AdvGlowButton41"));
+        QCOMPARE(m_db->vehiclesFile(QStringLiteral("select group_concat(MARKA, ',') from auta")).toString(),
+                 QStringLiteral("Żuk,Audi"));
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("Audi"));
     }
 
 private:
