@@ -381,8 +381,11 @@ int childSearch(int argc, char **argv, const QString &folder, const QString &ind
     QApplication app(argc, argv);
     ContentIndex index(indexPath, folder);
     std::vector<double> searches, arrivals;
+    // Words, inside words ("mowa", "ardó"), and phrases too short for the index ("ie", "żó").
     const QStringList phrases = {"umowa", "zaswiadczenie o zatrudnieniu", "Żyrardów", "zyrardow", "dokument numer 1234",
-                                 "rekojmia kara umowna", "hipopotam", "ksiegowa", "pełnomocnictwo spółka"};
+                                 "rekojmia kara umowna", "hipopotam", "ksiegowa", "pełnomocnictwo spółka", "mowa",
+                                 "ardó", "ie", "żó"};
+    std::vector<std::vector<double>> perPhrase(phrases.size());
     QStringList pending = QDir(newPdfs).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     QElapsedTimer clock;
     int round = 0;
@@ -397,14 +400,21 @@ int childSearch(int argc, char **argv, const QString &folder, const QString &ind
         index.search(phrases[round % phrases.size()]);
     };
     QObject::connect(&index, &ContentIndex::found, &app, [&](int, const contentsearch::Result &result) {
-        searches.push_back(double(clock.nsecsElapsed()) / 1e6);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        searches.push_back(ms);
+        perPhrase[round % phrases.size()].push_back(ms);
         if (round < int(phrases.size()))
-            std::printf("phrase \"%s\": %lld files\n", qPrintable(phrases[round]), qint64(result.hits.size()));
+            std::printf("phrase \"%s\": %d files found\n", qPrintable(phrases[round]), result.total);
         ++round;
         QTimer::singleShot(20, &app, nextSearch);
     });
     nextArrival = [&] {
         if (pending.isEmpty()) {
+            for (qsizetype i = 0; i < phrases.size(); ++i) {
+                const Stats p = stats(perPhrase[i]);
+                std::printf("phrase \"%s\": %.2f ms [%.2f-%.2f]\n", qPrintable(phrases[i]), p.median, p.min,
+                            p.max);
+            }
             const Stats s = stats(searches), a = stats(arrivals);
             std::printf("search %.2f %.2f %.2f arrival %.1f %.1f %.1f\n", s.median, s.min, s.max, a.median, a.min,
                         a.max);
@@ -535,6 +545,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
 
+    std::printf("index file %.1f MB for %.0f MB of files\n", QFileInfo(indexPath).size() / 1048576.0,
+                made.bytes / 1048576.0);
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-search"), folder, indexPath, newPdfs});
@@ -560,7 +572,7 @@ int main(int argc, char **argv)
     std::printf("  longest GUI-thread stall        %7.0f ms [%.0f-%.0f] (goal <= 50 ms)\n", st.median, st.min, st.max);
     std::printf("  stalls over 50 ms               %7.0f    [%.0f-%.0f] (goal 0)\n", o.median, o.min, o.max);
     std::printf("  peak memory above rest          %7.1f MB [%.1f-%.1f] (goal <= 100 MB)\n", m.median, m.min, m.max);
-    std::printf("search (45 searches of 9 phrases)  %7.2f ms [%.2f-%.2f] (goal <= 50 ms)\n", sm, smin, smax);
+    std::printf("search (65 searches of 13 phrases) %7.2f ms [%.2f-%.2f] (goal <= 50 ms)\n", sm, smin, smax);
     std::printf("new 1 MB PDF indexed after its download ended %5.1f ms [%.1f-%.1f] (goal <= 200 ms)\n", am, amin, amax);
     return 0;
 }

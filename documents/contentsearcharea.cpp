@@ -4,7 +4,7 @@
 #include "documents/contentindex/contentindex.h"
 #include "documents/filepreview.h"
 #include "documents/foundfileslist.h"
-#include "platform/desktop.h"
+#include "platform/desktopreport.h"
 #include "platform/usersettings.h"
 
 #include <QDir>
@@ -108,7 +108,7 @@ ContentSearchArea::ContentSearchArea(ContentIndex &index, Desktop &desktop, QLis
     connect(&m_index, &ContentIndex::updated, this, refreshResults);
 
     connect(m_results, &FoundFilesList::openRequested, this,
-            [this](const QString &path) { m_desktop.openFile(path, window()); });
+            [this](const QString &path) { desktopreport::openFile(m_desktop, path, window(), window()); });
     connect(m_results, &FoundFilesList::selectedPathChanged, this, [this](const QString &path) {
         if (path.isEmpty())
             m_preview->clear();
@@ -215,11 +215,15 @@ void ContentSearchArea::showFound(int ticket, const contentsearch::Result &resul
         return;
     const QString kept = m_results->selectedPath();
     m_results->show(result);
-    QString summary = result.hits.isEmpty()
-                          ? QStringLiteral("Nie znaleziono plików zawierających „%1”.").arg(result.phrase.trimmed())
-                          : QStringLiteral("Znaleziono: %1 %2.").arg(result.hits.size()).arg(filesWord(int(result.hits.size())));
-    if (result.truncated)
-        summary = QStringLiteral("Pokazano pierwsze %1 znalezionych plików.").arg(result.hits.size());
+    QString summary;
+    if (result.hits.isEmpty())
+        summary = QStringLiteral("Nie znaleziono plików zawierających „%1”.").arg(result.phrase.trimmed());
+    else if (result.total > result.hits.size())
+        summary = QStringLiteral("Pokazano %1 pierwszych z %2 znalezionych plików. Dłuższa fraza zawęzi wyniki.")
+                      .arg(result.hits.size())
+                      .arg(result.total);
+    else
+        summary = QStringLiteral("Znaleziono: %1 %2.").arg(result.hits.size()).arg(filesWord(int(result.hits.size())));
     if (result.unsearched > 0)
         summary += QStringLiteral(" Treści %1 %2 nie przeszukano (stary format .doc/.xls, plik uszkodzony, "
                                   "zablokowany albo większy niż 50 MB); takie pliki są wyszukiwane po nazwie.")

@@ -4,8 +4,10 @@
 #include "extras/webupdate.h"
 #include "extras/webupdatewizard.h"
 #include "platform/desktop.h"
+#include "platform/desktopreport.h"
 
 #include <QDir>
+#include <QMessageBox>
 
 namespace {
 
@@ -37,7 +39,7 @@ UpdateCheck::UpdateCheck(Desktop &desktop, const QString &appDir, const QString 
 UpdateCheck::UpdateCheck(Desktop &desktop, const QString &appDir, const QString &updateServer,
                          const QString &publicKeyHex, QWidget *owner, QObject *parent)
     : QObject(parent), m_desktop(desktop), m_appDir(appDir), m_updateServer(updateServer),
-      m_update(new WebUpdate(appDir, this))
+      m_update(new WebUpdate(appDir, this)), m_owner(owner)
 {
     m_update->setObjectName(QStringLiteral("WebUpdate1"));
     m_update->URL = updateServer + QStringLiteral("/update/tarupt.txt");
@@ -69,6 +71,12 @@ void UpdateCheck::run(const QString &soft)
     QDir::setCurrent(m_appDir);
     m_wizard->exec();
     // Found in the current directory, which is now the application directory.
-    // The program ends after this whatever the desktop answers.
-    static_cast<void>(m_desktop.startProgram(QStringLiteral("Didozuroruri.exe")));
+    // The program ends after this whatever the desktop answers, so a refusal
+    // is told first, or the window would just vanish.
+    const QString updater = QStringLiteral("Didozuroruri.exe");
+    const DesktopResult started = m_desktop.startProgram(updater);
+    if (!started.ok())
+        QMessageBox::critical(m_owner, QStringLiteral("Błąd"),
+                              desktopreport::cannotStartProgram(QDir(m_appDir).filePath(updater), started.reason())
+                                  + QStringLiteral(" Program zostanie teraz zamknięty."));
 }

@@ -24,7 +24,8 @@ public:
     ~UpdateCheck() override;
 
     // Button1Click: choose the control file by edition, run the wizard modally
-    // in the application directory, then start "Didozuroruri.exe". The caller ends the program.
+    // in the application directory, then start "Didozuroruri.exe", saying in a
+    // box over the owner window when the desktop cannot. The caller ends the program.
     void run(const QString &soft);
 
     // Sets WebUpdate1's URL from the edition; an edition without its own
@@ -40,4 +41,5 @@ private:
     QString m_updateServer;
     WebUpdate *m_update;
     QPointer<WebUpdateWizard> m_wizard;
+    QPointer<QWidget> m_owner;
 };

@@ -3,8 +3,12 @@
 #include "documents/contentindex/indexdatabase.h"
 #include "data/dataerror.h"
 #include "data/polishletters.h"
+#include "documents/contentindex/searchtext.h"
 
 #include <QSet>
+
+#include <algorithm>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -32,49 +36,96 @@ QString columnText(sqlite3_stmt *statement, int column)
                              sqlite3_column_bytes(statement, column));
 }
 
-// The phrase as a full-text query: its words in a row, the last one also as
-// the start of a longer word. Words hold only letters and digits, so nothing
-// in them needs quoting.
-QString ftsQuery(const QString &foldedPhrase)
+// The phrase's every three letters, each a term that a text must hold:
+// the index finds the texts that hold them all, a superset of those that
+// hold the phrase. Empty for a phrase too short for the index.
+QString trigramQuery(const QString &folded)
 {
-    QStringList words;
-    QString word;
-    for (const QChar c : foldedPhrase) {
-        if (c.isLetterOrNumber()) {
-            word.append(c);
-        } else if (!word.isEmpty()) {
-            words << word;
-            word.clear();
-        }
+    const QList<uint> letters = folded.toUcs4();
+    QStringList terms;
+    for (qsizetype i = 0; i + 3 <= letters.size(); ++i) {
+        QString term = QString::fromUcs4(reinterpret_cast<const char32_t *>(letters.constData() + i), 3);
+        term.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        term = QLatin1Char('"') + term + QLatin1Char('"');
+        if (!terms.contains(term))
+            terms << term;
     }
-    const bool endsInWord = !word.isEmpty();
-    if (endsInWord)
-        words << word;
-    if (words.isEmpty())
-        return {};
-    return QLatin1Char('"') + words.join(QLatin1Char(' ')) + QLatin1Char('"') + (endsInWord ? QStringLiteral(" *") : QString());
+    return terms.join(QLatin1Char(' '));
 }
 
-// Where the phrase stands in the text, looked up in the text's searchable
-// form (lower case, Polish letters plain), which keeps one character per
-// character of the text unless the text holds combining accents or letters
-// whose lower case is longer: -1 when it is not there, -2 when it is but
-// cannot be placed in the text.
-qsizetype locate(const QString &searchable, const QString &original, const QString &foldedPhrase,
-                 const QString &lowerPhrase, bool plain)
+// The ids of the texts whose form (folded for a phrase without Polish
+// letters, lower case for one with them) holds `wanted`.
+QSet<qint64> textsHolding(sqlite3 *db, const QString &folded, const QByteArray &wanted, bool plain)
 {
-    const bool aligned = searchable.size() == original.size();
-    for (qsizetype at = searchable.indexOf(foldedPhrase); at >= 0; at = searchable.indexOf(foldedPhrase, at + 1)) {
-        if (plain)
-            return aligned ? at : -2;
-        if (!aligned)
-            break;
-        if (QStringView(original).mid(at, lowerPhrase.size()).toString().toLower() == lowerPhrase)
-            return at;
+    QSet<qint64> found;
+    const auto holds = [&](sqlite3_stmt *statement, int column) {
+        const void *text = sqlite3_column_text(statement, column);
+        return text && memmem(text, size_t(sqlite3_column_bytes(statement, column)), wanted.constData(),
+                              size_t(wanted.size()));
+    };
+    const QString query = trigramQuery(folded);
+    if (query.isEmpty()) {
+        // One or two letters: every text is read.
+        Statement all(db, plain ? "SELECT id, tekst FROM bezogonkow" : "SELECT id, tekst FROM malymi");
+        if (!all)
+            throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
+        while (IndexDatabase::step(db, all.get()))
+            if (holds(all.get(), 1))
+                found.insert(sqlite3_column_int64(all.get(), 0));
+        return found;
     }
-    if (plain || aligned)
-        return -1;
-    return original.toLower().contains(lowerPhrase) ? -2 : -1;
+    Statement candidates(db, "SELECT rowid FROM szukane WHERE szukane MATCH ?");
+    Statement textOf(db, plain ? "SELECT tekst FROM bezogonkow WHERE id = ?" : "SELECT tekst FROM malymi WHERE id = ?");
+    if (!candidates || !textOf)
+        throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
+    const QByteArray utf8 = query.toUtf8();
+    sqlite3_bind_text(candidates.get(), 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    while (IndexDatabase::step(db, candidates.get())) {
+        const qint64 id = sqlite3_column_int64(candidates.get(), 0);
+        sqlite3_reset(textOf.get());
+        sqlite3_bind_int64(textOf.get(), 1, id);
+        if (IndexDatabase::step(db, textOf.get()) && holds(textOf.get(), 0))
+            found.insert(id);
+    }
+    return found;
+}
+
+// Characters of the line shown around the phrase.
+constexpr int contextWidth = 90;
+
+// Marks the phrase in the line of the hit's text where it first stands;
+// `textOf` gives the text and the form `wanted` was found in.
+void placeContext(sqlite3 *db, sqlite3_stmt *textOf, qint64 id, const QByteArray &wanted, Hit &hit)
+{
+    sqlite3_reset(textOf);
+    sqlite3_bind_int64(textOf, 1, id);
+    if (!IndexDatabase::step(db, textOf))
+        return;
+    const auto *form = reinterpret_cast<const char *>(sqlite3_column_text(textOf, 1));
+    const auto *found = form ? static_cast<const char *>(memmem(form, size_t(sqlite3_column_bytes(textOf, 1)),
+                                                               wanted.constData(), size_t(wanted.size())))
+                             : nullptr;
+    if (!found)
+        return;
+    // Only the beginnings are read as characters: a long text's first hit is
+    // mostly near its start. The form is never longer than the text before
+    // a place, so the text's beginning holds the place unless its white
+    // space or accents ran long; then the whole text is read.
+    const qsizetype at = QString::fromUtf8(form, found - form).size();
+    const qsizetype wantedLength = QString::fromUtf8(wanted).size();
+    const auto *original = reinterpret_cast<const char *>(sqlite3_column_text(textOf, 0));
+    const qsizetype bytes = sqlite3_column_bytes(textOf, 0);
+    for (qsizetype take = std::min(bytes, qsizetype(found - form) + 4096);; take = bytes) {
+        const QString text = QString::fromUtf8(original, take);
+        const auto [start, length] = searchtext::placeIn(text, at, wantedLength);
+        if (take < bytes && (start < 0 || start + length + contextWidth >= text.size()))
+            continue;
+        if (start < 0)
+            return;
+        hit.context = contextLine(text, start, length, contextWidth, hit.markStart);
+        hit.markLength = int(length);
+        return;
+    }
 }
 
 QString fileNameOf(const QString &path)
@@ -116,79 +167,54 @@ Result find(IndexDatabase &index, const QString &phrase, int limit)
     if (trimmed.isEmpty())
         return result;
     const bool plain = !polishletters::contains(trimmed);
-    const QString lowerPhrase = trimmed.toLower();
-    const QString folded = IndexDatabase::searchForm(trimmed);
-    const QString wanted = plain ? folded : lowerPhrase;
+    const searchtext::Forms forms = searchtext::of(trimmed);
+    const QString &wanted = plain ? forms.folded : forms.lower;
+    if (wanted.isEmpty())
+        return result;
     sqlite3 *db = index.handle();
-    QSet<qint64> listed;
+    const QByteArray wantedUtf8 = wanted.toUtf8();
+    const QSet<qint64> inText = textsHolding(db, forms.folded, wantedUtf8, plain);
 
-    const QString query = ftsQuery(folded);
-    if (!query.isEmpty()) {
-        // Texts are read one by one in the order shown, so that a common
-        // word reads no more of them than the list can show.
-        Statement candidates(db, "SELECT p.id, p.sciezka, p.rozmiar, p.zmiana, p.stan FROM szukane s "
-                                 "JOIN pliki p ON p.id = s.rowid WHERE szukane MATCH ? "
-                                 "ORDER BY p.zmiana DESC, p.sciezka");
-        Statement textOf(db, "SELECT s.tekst, t.tresc FROM szukane s JOIN teksty t ON t.id = s.rowid "
-                             "WHERE s.rowid = ?");
-        if (!candidates || !textOf)
-            throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
-        const QByteArray utf8 = query.toUtf8();
-        sqlite3_bind_text(candidates.get(), 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        while (IndexDatabase::step(db, candidates.get())) {
-            sqlite3_reset(textOf.get());
-            sqlite3_bind_int64(textOf.get(), 1, sqlite3_column_int64(candidates.get(), 0));
-            if (!IndexDatabase::step(db, textOf.get()))
-                continue;
-            const QString text = columnText(textOf.get(), 1);
-            const qsizetype at = locate(columnText(textOf.get(), 0), text, folded, lowerPhrase, plain);
-            if (at == -1)
-                continue;
-            const qsizetype length = plain ? folded.size() : lowerPhrase.size();
-            if (result.hits.size() >= limit) {
-                result.truncated = true;
-                break;
-            }
-            Hit hit;
-            hit.path = columnText(candidates.get(), 1);
-            hit.size = sqlite3_column_int64(candidates.get(), 2);
-            hit.modified = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(candidates.get(), 3));
-            hit.state = FileState(sqlite3_column_int(candidates.get(), 4));
-            hit.inText = true;
-            if (at >= 0) {
-                hit.context = contextLine(text, at, length, 90, hit.markStart);
-                hit.markLength = int(length);
-            }
-            listed.insert(sqlite3_column_int64(candidates.get(), 0));
-            result.hits.append(hit);
-        }
-    }
-
+    // Every file found is counted; the first `limit` of them are listed,
+    // those found in the text before those found by name only.
+    QList<Hit> byName;
+    QList<qint64> listedIds;
     Statement files(db, "SELECT id, sciezka, rozmiar, zmiana, stan FROM pliki ORDER BY zmiana DESC, sciezka");
     if (!files)
         throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
     while (IndexDatabase::step(db, files.get())) {
+        const qint64 id = sqlite3_column_int64(files.get(), 0);
         const FileState state = FileState(sqlite3_column_int(files.get(), 4));
         if (state != FileState::Indexed && state != FileState::NotDocument)
             ++result.unsearched;
-        if (result.truncated || listed.contains(sqlite3_column_int64(files.get(), 0)))
-            continue;
         const QString path = columnText(files.get(), 1);
-        const QString name = fileNameOf(path).toLower();
-        const bool found = plain ? polishletters::fold(name).contains(wanted) : name.contains(wanted);
-        if (!found)
-            continue;
-        if (result.hits.size() >= limit) {
-            result.truncated = true;
-            continue;
+        const bool text = inText.contains(id);
+        if (!text) {
+            const searchtext::Forms name = searchtext::of(fileNameOf(path));
+            if (!(plain ? name.folded : name.lower).contains(wanted))
+                continue;
         }
+        ++result.total;
+        QList<Hit> &list = text ? result.hits : byName;
+        if (list.size() >= limit)
+            continue;
         Hit hit;
         hit.path = path;
         hit.size = sqlite3_column_int64(files.get(), 2);
         hit.modified = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(files.get(), 3));
         hit.state = state;
-        result.hits.append(hit);
+        hit.inText = text;
+        list.append(hit);
+        if (text)
+            listedIds.append(id);
     }
+    Statement textOf(db, plain ? "SELECT t.tresc, f.tekst FROM teksty t JOIN bezogonkow f ON f.id = t.id WHERE t.id = ?"
+                               : "SELECT t.tresc, f.tekst FROM teksty t JOIN malymi f ON f.id = t.id WHERE t.id = ?");
+    if (!textOf)
+        throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
+    for (qsizetype i = 0; i < result.hits.size(); ++i)
+        placeContext(db, textOf.get(), listedIds[i], wantedUtf8, result.hits[i]);
+    result.hits.append(byName.mid(0, std::max<qsizetype>(0, limit - result.hits.size())));
     return result;
 }
 

@@ -11,9 +11,11 @@ class IndexDatabase;
 
 // A phrase looked up in the content index. Letter case never counts; a
 // phrase without Polish letters also finds them ("zolw" finds "Żółw"), one
-// with them finds exactly those letters. The phrase is found where a word of
-// the text begins; file names are searched too, so files whose text cannot be
-// read (old .doc and .xls, damaged, locked, too large) are found by name.
+// with them finds exactly those letters. The phrase is found anywhere in the
+// text, inside words too ("mowa" finds "umowa"); white space counts as one
+// blank, whatever breaks the lines. File names are searched too, so files
+// whose text cannot be read (old .doc and .xls, damaged, locked, too large)
+// are found by name.
 namespace contentsearch {
 
 struct Hit
@@ -32,7 +34,7 @@ struct Result
 {
     QString phrase;
     QList<Hit> hits; // newest first, those found in the text before those found by name
-    bool truncated = false;
+    int total = 0;   // files found, hits holding the first of them
     int unsearched = 0; // files of the index whose text could not be searched
 };
 

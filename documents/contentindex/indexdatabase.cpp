@@ -1,8 +1,8 @@
 #include "documents/contentindex/indexdatabase.h"
 
 #include "data/dataerror.h"
-#include "data/polishletters.h"
 #include "data/sqlitereason.h"
+#include "documents/contentindex/searchtext.h"
 
 #include <QFile>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-// Bumped whenever the layout or the way text is stored changes: an older file is made anew.
-constexpr int schemaVersion = 1;
+// Bumped whenever the layout or the search forms change: an older file is made anew.
+constexpr int schemaVersion = 2;
 
 class Statement
 {
@@ -121,13 +121,23 @@ bool IndexDatabase::usable()
 
 void IndexDatabase::createSchema()
 {
+    exec("PRAGMA page_size=65536");
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     exec("BEGIN");
     exec("CREATE TABLE pliki(id INTEGER PRIMARY KEY, sciezka TEXT NOT NULL UNIQUE, rozmiar INTEGER NOT NULL, "
          "zmiana INTEGER NOT NULL, stan INTEGER NOT NULL)");
+    // The text and its two search forms each in a table of its own: a search
+    // reads one form of many texts, and a long value is a chain of pages that
+    // a row's later columns could only be reached through.
     exec("CREATE TABLE teksty(id INTEGER PRIMARY KEY, tresc TEXT NOT NULL)");
-    exec("CREATE VIRTUAL TABLE szukane USING fts5(tekst, tokenize='unicode61 remove_diacritics 0', detail=full)");
+    exec("CREATE TABLE malymi(id INTEGER PRIMARY KEY, tekst TEXT NOT NULL)");
+    exec("CREATE TABLE bezogonkow(id INTEGER PRIMARY KEY, tekst TEXT NOT NULL)");
+    // The forms are lower case already, so the tokenizer need not fold again.
+    // Trigrams without their positions keep the index a tenth of the text's
+    // size; a search reads the texts it narrows down to anyway.
+    exec("CREATE VIRTUAL TABLE szukane USING fts5(tekst, content='bezogonkow', content_rowid='id', "
+         "tokenize='trigram case_sensitive 1', detail=none)");
     exec(QByteArray("PRAGMA user_version=" + QByteArray::number(schemaVersion)).constData());
     exec("COMMIT");
 }
@@ -151,11 +161,6 @@ bool IndexDatabase::step(sqlite3 *db, sqlite3_stmt *statement)
     if (rc == SQLITE_DONE)
         return false;
     throw DataError(QStringLiteral("Błąd indeksu treści pobranych plików: %1").arg(sqlitereason::lastError(db)));
-}
-
-QString IndexDatabase::searchForm(const QString &text)
-{
-    return polishletters::fold(text.toLower());
 }
 
 QHash<QString, IndexDatabase::Entry> IndexDatabase::entries()
@@ -188,20 +193,27 @@ void IndexDatabase::store(const QString &path, qint64 size, qint64 modified, Fil
     if (text.isEmpty())
         return;
     const qint64 id = sqlite3_last_insert_rowid(m_db);
-    Statement original(m_db, "INSERT INTO teksty(id, tresc) VALUES(?, ?)");
-    sqlite3_bind_int64(original.get(), 1, id);
-    bindText(original.get(), 2, text);
-    step(m_db, original.get());
-    Statement searchable(m_db, "INSERT INTO szukane(rowid, tekst) VALUES(?, ?)");
-    sqlite3_bind_int64(searchable.get(), 1, id);
-    bindText(searchable.get(), 2, searchForm(text));
-    step(m_db, searchable.get());
+    const searchtext::Forms forms = searchtext::of(text);
+    const std::pair<const char *, const QString &> rows[] = {
+        {"INSERT INTO teksty(id, tresc) VALUES(?, ?)", text},
+        {"INSERT INTO malymi(id, tekst) VALUES(?, ?)", forms.lower},
+        {"INSERT INTO bezogonkow(id, tekst) VALUES(?, ?)", forms.folded},
+        {"INSERT INTO szukane(rowid, tekst) VALUES(?, ?)", forms.folded}};
+    for (const auto &[sql, value] : rows) {
+        Statement insert(m_db, sql);
+        sqlite3_bind_int64(insert.get(), 1, id);
+        bindText(insert.get(), 2, value);
+        step(m_db, insert.get());
+    }
 }
 
 void IndexDatabase::remove(qint64 id)
 {
-    for (const char *sql : {"DELETE FROM pliki WHERE id = ?", "DELETE FROM teksty WHERE id = ?",
-                            "DELETE FROM szukane WHERE rowid = ?"}) {
+    // The index forgets a text by being given it once more, so it goes before the text.
+    for (const char *sql : {"INSERT INTO szukane(szukane, rowid, tekst) SELECT 'delete', id, tekst FROM bezogonkow "
+                            "WHERE id = ?",
+                            "DELETE FROM bezogonkow WHERE id = ?", "DELETE FROM malymi WHERE id = ?",
+                            "DELETE FROM teksty WHERE id = ?", "DELETE FROM pliki WHERE id = ?"}) {
         Statement statement(m_db, sql);
         sqlite3_bind_int64(statement.get(), 1, id);
         step(m_db, statement.get());

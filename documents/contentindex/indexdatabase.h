@@ -12,9 +12,11 @@ struct sqlite3_stmt;
 
 // The content index file: one row per file of the download folder (its path
 // relative to that folder with '/', size, modification time and state), its
-// text, and a full-text index over the text lower-cased with the Polish
-// letters read as plain ones. The file holds nothing that cannot be made
-// again from the folder: a missing, damaged or foreign one is simply made anew.
+// text with the text's two search forms (searchtext.h), and a trigram index
+// over the folded form that narrows a search down to the texts holding every
+// three letters of the phrase. The file holds nothing that cannot be made
+// again from the folder: a missing, damaged, foreign or older one is simply
+// made anew.
 // One object per thread; the file is in WAL mode, so searches read while the
 // indexer writes.
 class IndexDatabase
@@ -50,9 +52,6 @@ public:
     sqlite3 *handle() const { return m_db; }
     // Runs a prepared statement's next step; throws DataError on failure.
     static bool step(sqlite3 *db, sqlite3_stmt *statement);
-
-    // Text as the full-text index holds it.
-    static QString searchForm(const QString &text);
 
 private:
     explicit IndexDatabase(sqlite3 *db) : m_db(db) {}

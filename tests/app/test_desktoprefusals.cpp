@@ -26,6 +26,24 @@ class TestDesktopRefusals : public QObject
         return forms;
     }
 
+    // A fresh window whose desktop finds no program, its button `name` (null
+    // when missing), and what the box of the refusal said over which window.
+    struct Refusal
+    {
+        std::unique_ptr<Forms> forms;
+        QToolButton *button = nullptr;
+        QString shown;
+        QWidget *over = nullptr;
+    };
+    Refusal startRefusing(const QString &name)
+    {
+        Refusal refusal;
+        refusal.forms = start();
+        refusal.button = refusal.forms->gl->findChild<QToolButton *>(name);
+        m_desktop.failWith(QStringLiteral("nie znaleziono programu"));
+        return refusal;
+    }
+
     // Closes the next message box, keeping its text and the window it stands over.
     static void acceptNextBox(QString *text, QWidget **over)
     {
@@ -72,23 +90,45 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, program);
-        auto forms = start();
-        auto *button = forms->gl->findChild<QToolButton *>(name);
-        QVERIFY(button);
-        m_desktop.failWith(QStringLiteral("nie znaleziono programu"));
-
-        QString shown;
-        QWidget *over = nullptr;
-        acceptNextBox(&shown, &over);
-        button->click();
+        Refusal refusal = startRefusing(name);
+        QVERIFY(refusal.button);
+        acceptNextBox(&refusal.shown, &refusal.over);
+        refusal.button->click();
 
         const QStringList started = m_desktop.targets(QStringLiteral("program"));
         QCOMPARE(started.size(), 1);
         if (!program.isEmpty())
             QCOMPARE(started.first(), m_dir->path() + program);
-        QCOMPARE(shown, QStringLiteral("Nie można uruchomić programu %1: nie znaleziono programu.")
-                            .arg(QDir::toNativeSeparators(started.first())));
-        QCOMPARE(over, forms->gl);
+        QCOMPARE(refusal.shown, QStringLiteral("Nie można uruchomić programu %1: nie znaleziono programu.")
+                                    .arg(QDir::toNativeSeparators(started.first())));
+        QCOMPARE(refusal.over, refusal.forms->gl);
+    }
+
+    // The check ends the program whatever the desktop answers; a refusal is told first.
+    void updaterThatCannotStartIsToldAndTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("AdvGlowButton45") << "AdvGlowButton45";
+        QTest::newRow("AdvGlowButton49") << "AdvGlowButton49";
+    }
+    void updaterThatCannotStartIsToldAndTheProgramEnds()
+    {
+        QFETCH(QString, name);
+        Refusal refusal = startRefusing(name);
+        QVERIFY(refusal.button);
+        // The wizard first, closed as the user may close it; then the box.
+        testutil::onNextModal([&](QWidget *wizard) {
+            acceptNextBox(&refusal.shown, &refusal.over);
+            wizard->close();
+        });
+        refusal.button->click();
+
+        QCOMPARE(m_desktop.targets(QStringLiteral("program")), QStringList{QStringLiteral("Didozuroruri.exe")});
+        QCOMPARE(refusal.shown, QStringLiteral("Nie można uruchomić programu %1: nie znaleziono programu. "
+                                               "Program zostanie teraz zamknięty.")
+                                    .arg(QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("Didozuroruri.exe")))));
+        QCOMPARE(refusal.over, refusal.forms->gl);
+        QVERIFY(!refusal.forms->gl->isVisible());
     }
 
     void myDocumentsWithoutItsFolderStaysWhereItWas()

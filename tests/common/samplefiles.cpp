@@ -79,6 +79,27 @@ bool writeOdt(const QString &path, const QStringList &paragraphs)
                            {QStringLiteral("content.xml"), content}});
 }
 
+bool writeOds(const QString &path, const QList<QStringList> &rows)
+{
+    QByteArray table;
+    for (const QStringList &row : rows) {
+        table += "<table:table-row>";
+        for (const QString &cell : row)
+            table += "<table:table-cell office:value-type=\"string\"><text:p>" + cell.toHtmlEscaped().toUtf8()
+                     + "</text:p></table:table-cell>";
+        table += "</table:table-row>";
+    }
+    const QByteArray content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+        "<table:table table:name=\"Arkusz1\">" + table + "</table:table></office:spreadsheet></office:body>"
+        "</office:document-content>";
+    return writeZip(path, {{QStringLiteral("mimetype"), QByteArray("application/vnd.oasis.opendocument.spreadsheet")},
+                           {QStringLiteral("content.xml"), content}});
+}
+
 bool writeXlsx(const QString &path, const QStringList &cells)
 {
     QByteArray strings, row;

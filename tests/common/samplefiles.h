@@ -16,6 +16,8 @@ bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entr
 bool writeDocx(const QString &path, const QStringList &paragraphs);
 // An .odt whose paragraphs are `paragraphs`.
 bool writeOdt(const QString &path, const QStringList &paragraphs);
+// An .ods with one sheet of these rows of cells.
+bool writeOds(const QString &path, const QList<QStringList> &rows);
 // An .xlsx whose shared strings are `cells`, in one sheet.
 bool writeXlsx(const QString &path, const QStringList &cells);
 bool writeBytes(const QString &path, const QByteArray &bytes);

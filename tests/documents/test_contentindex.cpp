@@ -5,9 +5,12 @@
 #include "tests/common/samplefiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 using contentsearch::Hit;
 using contentsearch::Result;
@@ -59,6 +62,25 @@ class TestContentIndex : public QObject
         QVERIFY(updated.wait(20000));
     }
 
+    // How many texts the index file's trigram index holds `trigram` for, read
+    // straight from the file: a text replaced or deleted must leave it too.
+    int textsIndexedWith(const QString &trigram) const
+    {
+        sqlite3 *db = nullptr;
+        int count = -1;
+        if (sqlite3_open_v2(QFile::encodeName(indexPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt *query = nullptr;
+            const QByteArray match = '"' + trigram.toUtf8() + '"';
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM szukane WHERE szukane MATCH ?", -1, &query, nullptr) == SQLITE_OK
+                && sqlite3_bind_text(query, 1, match.constData(), int(match.size()), SQLITE_TRANSIENT) == SQLITE_OK
+                && sqlite3_step(query) == SQLITE_ROW)
+                count = sqlite3_column_int(query, 0);
+            sqlite3_finalize(query);
+        }
+        sqlite3_close(db);
+        return count;
+    }
+
     Result search(const QString &phrase)
     {
         QSignalSpy found(index.get(), &ContentIndex::found);
@@ -108,6 +130,7 @@ private slots:
         QTest::newRow("pdf") << "umowa.pdf" << int(FileState::Indexed) << "Umowa o dzieło nr 7";
         QTest::newRow("docx") << "zlecenie.docx" << int(FileState::Indexed) << "Zaświadczenie o zatrudnieniu";
         QTest::newRow("odt") << "wniosek.odt" << int(FileState::Indexed) << "Wniosek o urlop wypoczynkowy";
+        QTest::newRow("ods, cells apart") << "place.ods" << int(FileState::Indexed) << "Kowalski 1200 zł";
         QTest::newRow("xlsx") << "lista.xlsx" << int(FileState::Indexed) << "Świadczenia socjalne";
         QTest::newRow("xlsx own value") << "lista.xlsx" << int(FileState::Indexed) << "2024";
         QTest::newRow("rtf") << "pismo.rtf" << int(FileState::Indexed) << "Łódź, ul. Żółta";
@@ -136,6 +159,8 @@ private slots:
             QVERIFY(samplefiles::writeDocx(path, {"Firma", "Zaświadczenie o zatrudnieniu"}));
         else if (file == "wniosek.odt")
             QVERIFY(samplefiles::writeOdt(path, {"Wniosek o urlop wypoczynkowy"}));
+        else if (file == "place.ods")
+            QVERIFY(samplefiles::writeOds(path, {{"Nazwisko", "Kwota"}, {"Kowalski", "1200 zł"}}));
         else if (file == "lista.xlsx")
             QVERIFY(samplefiles::writeXlsx(path, {"Imię", "Świadczenia socjalne"}));
         else if (file == "pismo.rtf")
@@ -183,6 +208,13 @@ private slots:
         QTest::newRow("other Polish letters") << "żołw" << QStringList{"zolwie.odt"};
         QTest::newRow("two words") << "umowa najmu" << QStringList{"najem.pdf"};
         QTest::newRow("start of a word") << "najm" << QStringList{"najem.pdf"};
+        QTest::newRow("inside a word") << "mowa" << QStringList{"najem.pdf"};
+        QTest::newRow("inside a word, without Polish letters") << "OLW" << QStringList{"zolwie.odt", "zolw.docx"};
+        QTest::newRow("inside a word, with Polish letters") << "ółw" << QStringList{"zolw.docx"};
+        QTest::newRow("two letters") << "ie" << QStringList{"kasa.txt", "zolwie.odt", "zolw.docx"};
+        QTest::newRow("two letters inside a word") << "ja" << QStringList{"kasa.txt"};
+        QTest::newRow("two Polish letters") << "Żo" << QStringList{"zolwie.odt"};
+        QTest::newRow("one letter") << "ź" << QStringList{"kasa.txt"};
         QTest::newRow("words in another order") << "najmu umowa" << QStringList{};
         QTest::newRow("cp1250 text") << "gesla" << QStringList{"kasa.txt"};
         QTest::newRow("name of an old doc") << "regulamin" << QStringList{"regulamin.doc"};
@@ -209,19 +241,90 @@ private slots:
         QCOMPARE(names(search(phrase)), found);
     }
 
+    // The line around the phrase, the phrase marked as it stands in the text.
+    void hitShowsItsLineWithThePhraseMarked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("marked");
+        const QString line = "W załączeniu przesyłam Zaświadczenie o niekaralności.";
+        const QString letter = "Nagłówek\n" + line + "\nStopka";
+        QTest::newRow("words") << letter << "zaswiadczenie o" << line << "Zaświadczenie o";
+        QTest::newRow("inside a word") << letter << "ŚWIADCZ" << line << "świadcz";
+        QTest::newRow("blanks typed twice") << letter << "przesylam   zaswiadczenie" << line << "przesyłam Zaświadczenie";
+        QTest::newRow("across a line break") << letter << "niekaralnosci. stopka"
+                                             << "…ączeniu przesyłam Zaświadczenie o niekaralności. Stopka"
+                                             << "niekaralności. Stopka";
+        QTest::newRow("after a long run of blanks") << "Strona 1" + QString(6000, ' ') + "\f\nUmowa najmu lokalu"
+                                                    << "najmu" << "Umowa najmu lokalu" << "najmu";
+    }
+
     void hitShowsItsLineWithThePhraseMarked()
     {
-        QVERIFY(samplefiles::writeBytes(downloads("pisma/list.txt"),
-                                        QString("Nagłówek\nW załączeniu przesyłam Zaświadczenie o niekaralności.\nStopka")
-                                            .toUtf8()));
+        QFETCH(QString, text);
+        QFETCH(QString, phrase);
+        QFETCH(QString, context);
+        QFETCH(QString, marked);
+        QVERIFY(samplefiles::writeBytes(downloads("pisma/list.txt"), text.toUtf8()));
         startIndex();
-        const Result result = search("zaswiadczenie o");
+        const Result result = search(phrase);
         QCOMPARE(result.hits.size(), 1);
         const Hit &hit = result.hits.first();
         QCOMPARE(hit.path, QString("pisma/list.txt"));
         QVERIFY(hit.inText);
-        QCOMPARE(hit.context, QString("W załączeniu przesyłam Zaświadczenie o niekaralności."));
-        QCOMPARE(hit.context.mid(hit.markStart, hit.markLength), QString("Zaświadczenie o"));
+        QCOMPARE(hit.context, context);
+        QCOMPARE(hit.context.mid(hit.markStart, hit.markLength), marked);
+    }
+
+    // Every file found is counted, the first hundred listed: those found in the text first, newest first.
+    void manyFilesFoundAreCountedAndTheFirstListed()
+    {
+        const QDateTime base = QDateTime::currentDateTime().addDays(-1);
+        for (int i = 0; i < 103; ++i) {
+            const QString file = downloads(QString("faktury/%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+            QVERIFY(samplefiles::writeBytes(file, QString("Faktura VAT nr %1").arg(i).toUtf8()));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(base.addSecs(i), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(samplefiles::writeBytes(downloads("faktura-stara.doc"), "\xd0\xcf\x11\xe0"));
+        startIndex();
+        const Result result = search("vat");
+        QCOMPARE(result.total, 103);
+        QCOMPARE(result.hits.size(), 100);
+        QCOMPARE(names(result).first(), QString("102.txt"));
+        QCOMPARE(names(result).last(), QString("003.txt"));
+        const Result withName = search("faktur");
+        QCOMPARE(withName.total, 104);
+        QCOMPARE(withName.hits.size(), 100);
+        QVERIFY(!names(withName).contains("faktura-stara.doc"));
+        QCOMPARE(search("faktura-stara").total, 1);
+    }
+
+    // An index made by an earlier version, its files recorded as read, is made anew in the current layout.
+    void indexOfAnEarlierLayoutIsMadeAnew()
+    {
+        QVERIFY(samplefiles::writeBytes(downloads("umowa.txt"), "Umowa dostawy"));
+        const QFileInfo info(downloads("umowa.txt"));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(indexPath()).constData(), &db), SQLITE_OK);
+        const QByteArray earlier =
+            "CREATE TABLE pliki(id INTEGER PRIMARY KEY, sciezka TEXT NOT NULL UNIQUE, rozmiar INTEGER NOT NULL, "
+            "zmiana INTEGER NOT NULL, stan INTEGER NOT NULL);"
+            "CREATE TABLE teksty(id INTEGER PRIMARY KEY, tresc TEXT NOT NULL);"
+            "CREATE VIRTUAL TABLE szukane USING fts5(tekst, tokenize='unicode61 remove_diacritics 0');"
+            "INSERT INTO pliki VALUES(1, 'umowa.txt', " + QByteArray::number(info.size()) + ", "
+            + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ", " + QByteArray::number(int(FileState::Indexed))
+            + ");"
+            "INSERT INTO teksty VALUES(1, 'Umowa dostawy');"
+            "INSERT INTO szukane(rowid, tekst) VALUES(1, 'umowa dostawy');"
+            "PRAGMA user_version=1;";
+        const int rc = sqlite3_exec(db, earlier.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+        startIndex();
+        QCOMPARE(names(search("ostaw")), QStringList{"umowa.txt"});
     }
 
     void changedFileIsReadAgain()
@@ -237,6 +340,8 @@ private slots:
         refresh();
         QCOMPARE(names(search("zlecenia")), QStringList{});
         QCOMPARE(names(search("nieokreslony")), QStringList{"umowa.docx"});
+        QCOMPARE(textsIndexedWith("zle"), 0);
+        QCOMPARE(textsIndexedWith("eok"), 1);
     }
 
     void deletedFileIsForgotten()
@@ -248,6 +353,7 @@ private slots:
         refresh();
         QCOMPARE(names(search("zwrot")), QStringList{});
         QCOMPARE(names(search("wniosek")), QStringList{});
+        QCOMPARE(textsIndexedWith("zwr"), 0);
     }
 
     // Files found by name whose text could not be read say why, and are counted.

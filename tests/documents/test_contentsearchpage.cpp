@@ -186,6 +186,26 @@ private slots:
         QTRY_COMPARE(foundNames(results), found);
     }
 
+    // A list cut at a hundred files says so, with how many were found.
+    void summarySaysWhenTheListIsCut()
+    {
+        for (int i = 0; i < 104; ++i)
+            QVERIFY(samplefiles::writeBytes(downloads(QString("faktury/f%1.txt").arg(i)),
+                                            QString("Faktura VAT nr %1").arg(i).toUtf8()));
+        buildPage();
+        if (QTest::currentTestFailed())
+            return;
+        QLabel *summary = page->findChild<QLabel *>("SearchSummary");
+        QVERIFY(summary);
+        field->setText("faktura vat");
+        QTRY_COMPARE(results->topLevelItemCount(), 100);
+        QVERIFY2(summary->text().startsWith("Pokazano 100 pierwszych z 104 znalezionych plików. Dłuższa fraza zawęzi wyniki."),
+                 qPrintable(summary->text()));
+        field->setText("faktura vat nr 10");
+        QTRY_COMPARE(foundNames(results).size(), 5);
+        QVERIFY2(summary->text().startsWith("Znaleziono: 5 plików."), qPrintable(summary->text()));
+    }
+
     void enterAndDoubleClickOpenTheFile()
     {
         buildPage();
@@ -203,6 +223,17 @@ private slots:
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(desktop->targets("file"), (QStringList{expected, expected}));
+
+        // As from the file list, a file the desktop cannot open is reported; the files found stay.
+        desktop->failWith("żaden program nie jest skojarzony z plikami tego typu");
+        QString shown;
+        testutil::acceptNextMessageBox(&shown);
+        QTest::keyClick(results, Qt::Key_Return);
+        QTRY_VERIFY(!shown.isEmpty());
+        QCOMPARE(shown, QString("Nie można otworzyć pliku %1: żaden program nie jest skojarzony z plikami tego typu.")
+                            .arg(QDir::toNativeSeparators(expected)));
+        QVERIFY(results->isVisible());
+        QCOMPARE(field->text(), QString("zlecenia"));
     }
 
     void downFromTheFieldChoosesTheFirstFile()
@@ -322,7 +353,9 @@ private slots:
         QSettings settings;
         const QString file = settings.fileName();
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        QVERIFY(samplefiles::writeBytes(file, QByteArray("\xff\xfe\0[[[=\n\x01\x02]]", 14)));
+        // Sized from the array: the NUL inside would end a plain string.
+        static const char damaged[] = "\xff\xfe\0[[[=\n\x01\x02]]";
+        QVERIFY(samplefiles::writeBytes(file, QByteArray(damaged, sizeof damaged - 1)));
         buildPage();
         if (QTest::currentTestFailed())
             return;

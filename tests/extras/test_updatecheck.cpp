@@ -2,6 +2,7 @@
 #include "extras/updatecheck.h"
 #include "extras/webupdate.h"
 #include "extras/webupdatewizard.h"
+#include "platform/desktop.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/extras/loopbackserver.h"
 
@@ -214,6 +215,8 @@ private slots:
     void controlFileFollowsTheEdition();
     void checkEndsByStartingTheUpdater_data();
     void checkEndsByStartingTheUpdater();
+    void updaterThatCannotStartIsToldBeforeTheEnd_data();
+    void updaterThatCannotStartIsToldBeforeTheEnd();
     void licenceWaitsForTheUsersConsent();
     void wizardLooksAsSet();
     void onlyNewerUpdatesOfThisEdition_data();
@@ -418,6 +421,38 @@ void TestUpdateCheck::checkEndsByStartingTheUpdater()
         QCOMPARE(finish->text(), QStringLiteral("Zakończ")); // a program was replaced
         QVERIFY(readFile(check.WebUpdate1()->logFilePath()).contains("Zainstalowano " + toolName.toUtf8()));
     }
+}
+
+void TestUpdateCheck::updaterThatCannotStartIsToldBeforeTheEnd_data()
+{
+    QTest::addColumn<bool>("realDesktop");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the desktop refuses") << false << QStringLiteral("system nie przyjął żądania");
+    QTest::newRow("no updater in the application directory") << true << QStringLiteral("nie znaleziono programu");
+}
+
+void TestUpdateCheck::updaterThatCannotStartIsToldBeforeTheEnd()
+{
+    QFETCH(bool, realDesktop);
+    QFETCH(QString, reason);
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const QString nowhere = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    RecordingDesktop recording;
+    recording.failWith(reason);
+    SystemDesktop system;
+    Desktop &desktop = realDesktop ? static_cast<Desktop &>(system) : recording;
+    UpdateCheck check(desktop, appPath(), nowhere, publicHex(m_key), nullptr);
+
+    MessageBoxWatcher boxes;
+    check.run(edition);
+
+    if (!realDesktop)
+        QCOMPARE(recording.targets(QStringLiteral("program")), QStringList{QStringLiteral("Didozuroruri.exe")});
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Nie można uruchomić programu %1: %2. Program zostanie teraz zamknięty.")
+                                          .arg(QDir::toNativeSeparators(m_appDir->filePath(QStringLiteral("Didozuroruri.exe"))),
+                                               reason)});
 }
 
 void TestUpdateCheck::licenceWaitsForTheUsersConsent()
