@@ -11,17 +11,19 @@ class Watcher : public QObject
 {
 public:
     Watcher(QAbstractItemView *tree, std::function<void()> clicked)
-        : QObject(tree), m_tree(tree), m_clicked(std::move(clicked))
+        : QObject(tree), m_tree(tree), m_viewport(tree->viewport()), m_clicked(std::move(clicked))
     {
-        tree->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
+    // The type is tested first: while the tree is being destroyed its viewport
+    // still gets events, and the tree must not be asked anything then.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (watched != m_tree->viewport()
-            || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-                && type != QEvent::MouseButtonDblClick))
+        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+             && type != QEvent::MouseButtonDblClick)
+            || watched != m_viewport)
             return false;
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
@@ -33,6 +35,7 @@ public:
 
 private:
     QAbstractItemView *m_tree;
+    QObject *m_viewport;
     std::function<void()> m_clicked;
 };
 

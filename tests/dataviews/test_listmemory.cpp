@@ -125,7 +125,8 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("stored");
         const QString titles = QStringLiteral("\"kolumny\":[\"NAZWA\",\"MIASTO\",\"NIP\"]");
-        QTest::newRow("damaged file") << QByteArray("\xff\xfe\0[[[=\n\x01\x02]]", 14) << QString();
+        static const char damaged[] = "\xff\xfe\0[[[=\n\x01\x02]]";
+        QTest::newRow("damaged file") << QByteArray(damaged, sizeof damaged - 1) << QString();
         QTest::newRow("not a layout") << QByteArray() << QStringLiteral("{\"kolumny\":");
         QTest::newRow("another list's shape")
             << QByteArray()
