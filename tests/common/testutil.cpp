@@ -48,4 +48,11 @@ void acceptNextMessageBox(QString *text, int timeoutMs)
     }, timeoutMs);
 }
 
+QByteArray unreadableSettingsBytes()
+{
+    // Sized from the array: the NUL inside would end a plain string.
+    static const char bytes[] = "\xff\xfe\0[[[=\n\x01\x02]]";
+    return QByteArray(bytes, sizeof bytes - 1);
+}
+
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +20,10 @@ void onNextModal(std::function<void(QWidget *modal)> action, int timeoutMs = 500
 
 // Presses the OK button of the next message box and records its text.
 void acceptNextMessageBox(QString *text = nullptr, int timeoutMs = 5000);
+
+// Bytes no settings reader can parse: a byte-order mark of another encoding,
+// a NUL and an unclosed group.
+QByteArray unreadableSettingsBytes();
 
 // Finds a child by objectName or fails the test (QVERIFY semantics via abort message).
 template <typename T>

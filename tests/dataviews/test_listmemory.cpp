@@ -5,6 +5,7 @@
 #include "dataviews/listmemory.h"
 #include "dataviews/splittermemory.h"
 #include "tests/common/listtesting.h"
+#include "tests/common/testutil.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -125,8 +126,7 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("stored");
         const QString titles = QStringLiteral("\"kolumny\":[\"NAZWA\",\"MIASTO\",\"NIP\"]");
-        static const char damaged[] = "\xff\xfe\0[[[=\n\x01\x02]]";
-        QTest::newRow("damaged file") << QByteArray(damaged, sizeof damaged - 1) << QString();
+        QTest::newRow("damaged file") << testutil::unreadableSettingsBytes() << QString();
         QTest::newRow("not a layout") << QByteArray() << QStringLiteral("{\"kolumny\":");
         QTest::newRow("another list's shape")
             << QByteArray()

@@ -353,9 +353,7 @@ private slots:
         QSettings settings;
         const QString file = settings.fileName();
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        // Sized from the array: the NUL inside would end a plain string.
-        static const char damaged[] = "\xff\xfe\0[[[=\n\x01\x02]]";
-        QVERIFY(samplefiles::writeBytes(file, QByteArray(damaged, sizeof damaged - 1)));
+        QVERIFY(samplefiles::writeBytes(file, testutil::unreadableSettingsBytes()));
         buildPage();
         if (QTest::currentTestFailed())
             return;

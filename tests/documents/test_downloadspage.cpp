@@ -334,7 +334,7 @@ private slots:
         } else if (meanwhile == QLatin1String("damage file")) {
             QFile file(QSettings().fileName());
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("\xff\xfe\0[[[=\n\x01\x02]]", 14));
+            file.write(testutil::unreadableSettingsBytes());
         } else if (meanwhile.startsWith(QLatin1String("store "))) {
             QSettings().setValue(DownloadsPage::folderSettingKey(), meanwhile.mid(6));
         }
