@@ -31,8 +31,6 @@ protected:
     virtual bool restore(const QString &state) = 0;
     // Stores the layout if it changed since it was read or last stored.
     void save();
-    // Whether the stored layout has been read (nothing is stored before).
-    bool isRead() const { return m_read; }
     // Runs once, at the first showing, after the layout was read back.
     virtual void afterRead() {}
 
