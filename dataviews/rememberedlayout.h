@@ -21,8 +21,7 @@ public:
 
     // "<group>/<window's name>/<widget's name>"; empty for a widget without a
     // name, which is not remembered.
-    static QString keyFor(const QWidget *widget, const QString &group);
-    QString key() const { return keyFor(m_widget, m_group); }
+    QString key() const;
 
 protected:
     // The layout as text, and the way back; restore() changes nothing and
