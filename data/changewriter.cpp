@@ -107,14 +107,11 @@ ChangeWriter::Outcome ChangeWriter::apply(int maxErrors)
     }
     Outcome outcome{failures, m_error, {}};
     for (int r : written) {
-        PendingChanges::Entry *p = m_pending.find(r);
-        if (p->change == PendingChanges::DeleteChange) {
+        if (m_pending.find(r)->change == PendingChanges::DeleteChange) {
             m_pending.remove(r);
             continue;
         }
-        p->change = PendingChanges::NoChange;
-        p->dirty.clear();
-        readBack(r); // the written values move from the entry into the store
+        readBack(r); // the written values move from the entry into the store, and the entry goes
         outcome.reread.push_back(r);
     }
     m_pending.setOrder(std::move(still));
@@ -210,6 +207,5 @@ void ChangeWriter::readBack(int row)
         for (int c = 0; c < m_columns.count(); ++c)
             m_store.setValue(row, c, m_columns.toStorage(c, p->values[size_t(c)]));
     }
-    if (p && !p->failed)
-        m_pending.forget(row);
+    m_pending.forget(row);
 }

@@ -35,7 +35,7 @@ public:
 
 private:
     bool write(int row);
-    void readBack(int row);
+    void readBack(int row); // a written row as the file holds it now; its entry goes
     Outcome keepAllPending();
     bool refused(const QString &why);
 

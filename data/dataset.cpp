@@ -28,7 +28,7 @@ Dataset::BusyScope::~BusyScope()
 }
 
 // --- opening and closing ----------------------------------------------------
-// Reading the table (open(), openProgressively()) is in datasetreading.cpp.
+// Reading the table (open(), openProgressively(), reopen()) is in datasetreading.cpp.
 
 // The row under insert or edit (none in browse state) and what undoing it needs.
 void Dataset::resetEditing(int editing, int beforeInsert)
@@ -50,26 +50,6 @@ void Dataset::finishOpen()
     emit stateChanged(m_state);
     emit rowsReset();
     emit currentChanged(m_current);
-}
-
-void Dataset::reopen()
-{
-    if (!isOpen()) {
-        open();
-        return;
-    }
-    // Read into a twin first: a file that cannot be read just now (locked by
-    // another program) leaves this dataset open with the rows it had.
-    Dataset fresh(objectName(), m_connection, m_table);
-    {
-        const BusyScope busy(*this);
-        fresh.open();
-    }
-    close();
-    m_columns = std::move(fresh.m_columns);
-    m_rowAddress = fresh.m_rowAddress;
-    m_store = std::move(fresh.m_store);
-    finishOpen();
 }
 
 void Dataset::close()

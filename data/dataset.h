@@ -197,7 +197,10 @@ private:
     };
 
     void openReading(bool progressively);
-    std::unique_ptr<TableRead> prepareRead();
+    // The table's reader; DataError (in Polish) when the table cannot be read.
+    std::unique_ptr<TableRead> prepareRead() const;
+    // The table's rows into `store`: all of them, or `firstOnly` those a first paint needs.
+    void readRows(TableRead &read, RowStore &store, bool firstOnly) const;
     void readMore(std::chrono::nanoseconds budget);
     void appendReadRows(int fromRow);
     void stopReading();

@@ -35,24 +35,13 @@ void Dataset::openReading(bool progressively)
         return;
     }
     const BusyScope busy(*this);
-    if (!m_connection || !m_connection->isOpen())
-        throw DataError(QStringLiteral("Nie można otworzyć zbioru danych %1: połączenie z bazą danych nie jest otwarte.")
-                            .arg(objectName()));
-
     std::unique_ptr<TableRead> read = prepareRead();
-    RowStore store;
-    store.reset(m_columns.count());
+    m_columns = read->columns();
+    m_rowAddress = read->rowAddress();
     // A filter shows nothing before it has seen every row: read them all.
     const bool inSlices = progressively && !(m_filtered && m_filter.isSet());
-    try {
-        if (inSlices)
-            read->readSome(store, std::chrono::nanoseconds::zero(), kFirstRows);
-        else
-            read->readAll(store);
-    } catch (const DataError &e) {
-        throw DataError(QStringLiteral("Nie można odczytać zbioru danych %1: %2").arg(objectName(), e.message()));
-    }
-
+    RowStore store;
+    readRows(*read, store, inSlices);
     m_store = std::move(store);
     // Set before the views hear of the open, so that whatever asks them for a
     // count or a filter already gets every row.
@@ -63,17 +52,51 @@ void Dataset::openReading(bool progressively)
     finishOpen();
 }
 
-std::unique_ptr<TableRead> Dataset::prepareRead()
+void Dataset::reopen()
 {
+    if (!isOpen()) {
+        open();
+        return;
+    }
+    // Read first: a file that cannot be read just now (locked by another
+    // program) leaves this dataset open with the rows it had.
     std::unique_ptr<TableRead> read;
+    RowStore store;
+    {
+        const BusyScope busy(*this);
+        read = prepareRead();
+        readRows(*read, store, false);
+    }
+    close();
+    m_columns = read->columns();
+    m_rowAddress = read->rowAddress();
+    m_store = std::move(store);
+    finishOpen();
+}
+
+std::unique_ptr<TableRead> Dataset::prepareRead() const
+{
+    if (!m_connection || !m_connection->isOpen())
+        throw DataError(QStringLiteral("Nie można otworzyć zbioru danych %1: połączenie z bazą danych nie jest otwarte.")
+                            .arg(objectName()));
     try {
-        read = std::make_unique<TableRead>(*m_connection, m_table);
+        return std::make_unique<TableRead>(*m_connection, m_table);
     } catch (const DataError &e) {
         throw DataError(QStringLiteral("Nie można otworzyć zbioru danych %1: %2").arg(objectName(), e.message()));
     }
-    m_columns = read->columns();
-    m_rowAddress = read->rowAddress();
-    return read;
+}
+
+void Dataset::readRows(TableRead &read, RowStore &store, bool firstOnly) const
+{
+    store.reset(read.columns().count());
+    try {
+        if (firstOnly)
+            read.readSome(store, std::chrono::nanoseconds::zero(), kFirstRows);
+        else
+            read.readAll(store);
+    } catch (const DataError &e) {
+        throw DataError(QStringLiteral("Nie można odczytać zbioru danych %1: %2").arg(objectName(), e.message()));
+    }
 }
 
 // --- reading the rest of a progressive open -----------------------------------

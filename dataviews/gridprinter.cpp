@@ -67,7 +67,6 @@ void paintPage(QPainter &painter, const PrintLayout &layout, int page)
                      Qt::AlignHCenter | Qt::AlignBottom, layout.footer(page));
 }
 
-// Every row of the list in memory
 // Every row of the list in memory, unless there are too many to print.
 bool allRowsFit(QAbstractItemView *view, QWidget *parent)
 {

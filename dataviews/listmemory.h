@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <functional>
-#include <optional>
 
 class QAbstractItemView;
 class QHeaderView;

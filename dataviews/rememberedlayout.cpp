@@ -11,15 +11,15 @@ RememberedLayout::RememberedLayout(QWidget *widget, const QString &group)
     widget->installEventFilter(this);
 }
 
-QString RememberedLayout::keyFor(const QWidget *widget, const QString &group)
+QString RememberedLayout::key() const
 {
-    if (widget->objectName().isEmpty())
+    if (m_widget->objectName().isEmpty())
         return QString();
-    const QWidget *window = widget->window();
-    QString key = group + u'/';
-    if (window != widget && !window->objectName().isEmpty())
+    const QWidget *window = m_widget->window();
+    QString key = m_group + u'/';
+    if (window != m_widget && !window->objectName().isEmpty())
         key += window->objectName() + u'/';
-    return key + widget->objectName();
+    return key + m_widget->objectName();
 }
 
 void RememberedLayout::watchButton(QObject *source)

@@ -21,8 +21,7 @@ public:
 
     // "<group>/<window's name>/<widget's name>"; empty for a widget without a
     // name, which is not remembered.
-    static QString keyFor(const QWidget *widget, const QString &group);
-    QString key() const { return keyFor(m_widget, m_group); }
+    QString key() const;
 
 protected:
     // The layout as text, and the way back; restore() changes nothing and
@@ -31,8 +30,6 @@ protected:
     virtual bool restore(const QString &state) = 0;
     // Stores the layout if it changed since it was read or last stored.
     void save();
-    // Whether the stored layout has been read (nothing is stored before).
-    bool isRead() const { return m_read; }
     // Runs once, at the first showing, after the layout was read back.
     virtual void afterRead() {}
 

@@ -1,6 +1,7 @@
 #include "platform/usersettings.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 namespace usersettings {
 
@@ -32,12 +33,6 @@ QVariant value(const QString &key, const QVariant &fallback)
             return fallback;
     }
     return v;
-}
-
-QByteArray bytes(const QString &key)
-{
-    const QVariant v = value(key);
-    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
 }
 
 void setValue(const QString &key, const QVariant &value)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QSettings>
 #include <QString>
 #include <QVariant>
 
@@ -20,7 +18,6 @@ void useEdition(const QString &edition);
 // The value under `key`, or `fallback` when the file is damaged or the value
 // is missing or cannot become the fallback's type.
 QVariant value(const QString &key, const QVariant &fallback = {});
-QByteArray bytes(const QString &key);
 
 // Stores `value`; a file that cannot be written is left as it is (a lost
 // preference is not worth a message).
