@@ -4,6 +4,7 @@
 #include "data/tfdb.h"
 #include "data/transaction.h"
 #include "dataviews/dbgrid.h"
+#include "dataviews/errorbox.h"
 #include "registers/deletedvehicle.h"
 #include "registers/detailrows.h"
 #include "registers/tdauta.h"
@@ -33,8 +34,7 @@ void showFileAgain(Tfdb &fdb)
 // `done` is "usunięty" or "przywrócony".
 void reportRefused(QWidget *parent, const char *done, const QString &why)
 {
-    QMessageBox::critical(parent, QStringLiteral("Błąd"),
-                          QStringLiteral("Pojazd nie został %1.\n\nPrzyczyna: %2").arg(QString::fromUtf8(done), why));
+    errorbox::show(parent, QStringLiteral("Pojazd nie został %1.\n\nPrzyczyna: %2").arg(QString::fromUtf8(done), why));
 }
 
 // What the line offering "Cofnij" says about the vehicle just deleted.
