@@ -10,6 +10,7 @@
 #include "dataviews/dbgrid.h"
 #include "dataviews/printlayout.h"
 #include "tests/common/listtesting.h"
+#include "tests/common/tempfdb.h"
 #include "tests/common/testutil.h"
 
 #include <QAction>
@@ -127,10 +128,7 @@ private slots:
     void blankLeadingColumnIsLeftOut()
     {
         Tfdb fdb;
-        fdb.openMain(m_dir->path(), QStringLiteral("dedoradiz.db"));
-        fdb.openCounter(m_dir->path());
-        fdb.openDeclarations(m_dir->path());
-        fdb.openVehicles(m_dir->path());
+        TempFdb::openFiles(fdb, m_dir->path());
         fdb.openDatasets();
         fdb.adurlopy.insert();
         fdb.adurlopy.setFieldValue(QStringLiteral("idprac"), 3);
