@@ -9,19 +9,6 @@
 
 namespace {
 
-// The first of SQLite's names for the row address that no column of the table
-// takes: a user column named "rowid" hides the real one.
-QString freeRowAddress(Connection &connection, const QString &table)
-{
-    const QStringList columns = connection.columnNames(table);
-    for (const char *name : {"rowid", "_rowid_", "oid"}) {
-        if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive))
-            return QLatin1String(name);
-    }
-    throw DataError(QStringLiteral("tabela %1 ma kolumny rowid, _rowid_ i oid, więc jej wierszy nie można "
-                                   "wskazać").arg(table));
-}
-
 // Appends the statement's current row: its address from column 0, the cells from the columns after it.
 inline void appendRow(RowStore &store, sqlite3_stmt *stmt)
 {
@@ -60,8 +47,19 @@ inline void appendRow(RowStore &store, sqlite3_stmt *stmt)
 
 } // namespace
 
+// A user column named "rowid" hides the real one.
+QString TableRead::freeRowAddress(const QString &table, const QStringList &columns)
+{
+    for (const char *name : {"rowid", "_rowid_", "oid"}) {
+        if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return QLatin1String(name);
+    }
+    throw DataError(QStringLiteral("tabela %1 ma kolumny rowid, _rowid_ i oid, więc jej wierszy nie można "
+                                   "wskazać").arg(table));
+}
+
 TableRead::TableRead(Connection &connection, const QString &table)
-    : m_rowAddress(freeRowAddress(connection, table)),
+    : m_rowAddress(freeRowAddress(table, connection.columnNames(table))),
       m_statement(std::make_unique<sqlitevalue::Statement>(
           connection.handle(),
           QStringLiteral("select %1, * from %2").arg(m_rowAddress, sqlitevalue::quoteIdentifier(table))))

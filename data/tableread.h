@@ -3,6 +3,7 @@
 #include "data/fieldtypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <memory>
 
@@ -29,6 +30,10 @@ public:
     // The name that reaches a row's address in the file (its rowid), as a
     // write of the same table needs it.
     const QString &rowAddress() const { return m_rowAddress; }
+    // The same for a table of these columns: the first of SQLite's names for
+    // the row address (rowid, _rowid_, oid) that no column takes; DataError
+    // when all three are taken.
+    static QString freeRowAddress(const QString &table, const QStringList &columns);
 
     // Appends rows to `store` until the table ends or, once `minRows` rows
     // have been added, `budget` has passed; atEnd() tells which.

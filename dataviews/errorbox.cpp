@@ -9,14 +9,9 @@ void show(QWidget *parent, const QString &message)
     QMessageBox::critical(parent, QStringLiteral("Błąd"), message);
 }
 
-QString notStoredMessage(const QString &why)
-{
-    return QStringLiteral("Rekord nie został zapisany.\n\nPrzyczyna: %1").arg(why);
-}
-
 void showNotStored(QWidget *parent, const QString &why)
 {
-    show(parent, notStoredMessage(why));
+    show(parent, QStringLiteral("Rekord nie został zapisany.\n\nPrzyczyna: %1").arg(why));
 }
 
 }

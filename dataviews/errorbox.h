@@ -15,9 +15,7 @@ namespace errorbox {
 // The standard error box ("Błąd").
 void show(QWidget *parent, const QString &message);
 
-// What the box says when the file refused to store a record, and why.
-QString notStoredMessage(const QString &why);
-// The standard error box with that text.
+// The standard error box saying that the file refused to store a record, and why.
 void showNotStored(QWidget *parent, const QString &why);
 
 // Runs a handler's body; false, after the box, when it threw a DataError.

@@ -3,24 +3,14 @@
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/dataset.h"
+#include "data/sqlitevalue.h"
+#include "data/tableread.h"
 #include "data/tfdb.h"
 #include "data/transaction.h"
 
 namespace {
 
-QString quoted(QString name)
-{
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-// The first of the row's own names that no column of the table takes.
-QString rowAddress(const QStringList &columns)
-{
-    for (const char *name : {"rowid", "_rowid_", "oid"})
-        if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive))
-            return QLatin1String(name);
-    return QStringLiteral("rowid");
-}
+constexpr auto quoted = &sqlitevalue::quoteIdentifier;
 
 // The column of the copy that remembers each row's place in its table.
 const QString place = QStringLiteral("cofnij_miejsce");
@@ -47,7 +37,7 @@ DeletedVehicle::DeletedVehicle(Tfdb &fdb, const QVariant &vehicleId) : m_file(fd
             t.link = QLatin1String(link);
             t.copy = QStringLiteral("cofnij_") + t.name;
             t.columns = m_file.columnNames(t.name);
-            t.address = rowAddress(t.columns);
+            t.address = TableRead::freeRowAddress(t.name, t.columns);
             // Columns without a type keep every value exactly as the file held it.
             m_file.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoted(t.copy)));
             m_file.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2,%3)")

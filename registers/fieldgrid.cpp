@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QScreen>
+#include <QVBoxLayout>
 
 FieldGrid::FieldGrid(int fieldsPerRow, QWidget *parent)
     : QGridLayout(parent), m_fieldsPerRow(fieldsPerRow)
@@ -31,4 +32,31 @@ void centreOnScreen(QWidget *window)
 {
     if (QScreen *screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+namespace {
+
+QVBoxLayout *namedPage(const char *name)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    return new QVBoxLayout(page);
+}
+
+}
+
+QWidget *tabPage(const char *name, QLayout *content, bool stretchBelow)
+{
+    QVBoxLayout *layout = namedPage(name);
+    layout->addLayout(content);
+    if (stretchBelow)
+        layout->addStretch();
+    return layout->parentWidget();
+}
+
+QWidget *tabPage(const char *name, QWidget *content)
+{
+    QVBoxLayout *layout = namedPage(name);
+    layout->addWidget(content);
+    return layout->parentWidget();
 }

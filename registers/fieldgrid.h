@@ -24,6 +24,12 @@ private:
 // Places a dialog in the middle of the screen it is shown on.
 void centreOnScreen(QWidget *window);
 
+// A page of a dialog's tabs, under its name: `content` at the top, the height
+// below it left empty when `stretchBelow`.
+QWidget *tabPage(const char *name, QLayout *content, bool stretchBelow);
+// The same for a page that one widget (a memo) fills.
+QWidget *tabPage(const char *name, QWidget *content);
+
 // A data-bound control (DBEdit, DBMemo, DBDateEdit) on `column`, under `name`
 // (the column's own name when none is given).
 template <typename Control>

@@ -32,15 +32,14 @@ void RecordDialog::closeEvent(QCloseEvent *event)
 void RecordDialog::showEvent(QShowEvent *event)
 {
     // Runs before QDialog picks a default among the auto-default buttons.
+    // Push buttons only are watched: the calendar's and the date fields' own
+    // tool buttons must work while a date is being mended.
     for (QPushButton *b : findChildren<QPushButton *>()) {
         b->setAutoDefault(false);
         b->setDefault(false);
-    }
-    // Push buttons only: the calendar's and the date fields' own tool buttons
-    // must work while a date is being mended.
-    for (QPushButton *b : findChildren<QPushButton *>())
         if (b->text() != QLatin1String("Anuluj"))
             b->installEventFilter(this);
+    }
     QDialog::showEvent(event);
     focusFirstField();
     if (m_placement == Placement::ScreenCentre)

@@ -23,19 +23,15 @@ public:
 
 protected:
     // The "Ok" and "Anuluj" buttons under their names, at the right of the row
-    // returned. Neither is a default button: Enter in a field must not press
-    // "Ok" behind the user's back.
+    // returned (neither is a default button: see showEvent).
     template <typename Dialog>
     QHBoxLayout *okCancelRow(const char *okName, void (Dialog::*onOk)(), const char *cancelName,
                              void (Dialog::*onCancel)())
     {
         auto *dialog = static_cast<Dialog *>(this);
-        QPushButton *ok = commandbuttons::make(QStringLiteral("Ok"), QLatin1String(okName), dialog, onOk, this);
-        QPushButton *cancel =
-            commandbuttons::make(QStringLiteral("Anuluj"), QLatin1String(cancelName), dialog, onCancel, this);
-        ok->setAutoDefault(false);
-        cancel->setAutoDefault(false);
-        return commandbuttons::row({}, {ok, cancel});
+        return commandbuttons::row(
+            {}, {commandbuttons::make(QStringLiteral("Ok"), QLatin1String(okName), dialog, onOk, this),
+                 commandbuttons::make(QStringLiteral("Anuluj"), QLatin1String(cancelName), dialog, onCancel, this)});
     }
 
     // The dialog's layout: `content` above the "Ok" and "Anuluj" row.

@@ -5,16 +5,9 @@
 #include "data/idcounter.h"
 #include "dataviews/errorbox.h"
 
-#include <QMessageBox>
-
 namespace storing {
 
 namespace {
-
-void report(QWidget *parent, const QString &why)
-{
-    QMessageBox::critical(parent, QStringLiteral("Błąd"), errorbox::notStoredMessage(why));
-}
 
 // Re-reads the table, keeping the place in the list where it still exists.
 void showFileAgain(Dataset &ds)
@@ -31,7 +24,7 @@ bool applyOrReport(Dataset &ds, QWidget *parent)
 {
     if (ds.applyUpdates(-1) == 0)
         return true;
-    report(parent, ds.applyError());
+    errorbox::showNotStored(parent, ds.applyError());
     return false;
 }
 
@@ -47,7 +40,7 @@ bool storeNumbered(Dataset &record, Dataset &adid, QWidget *parent)
 {
     idcounter::CounterWrite counter(adid);
     if (!counter.begin()) {
-        report(parent, counter.why());
+        errorbox::showNotStored(parent, counter.why());
         return false;
     }
     // A new record's key may be past a counter that fell behind; an edit just moves it by one.
@@ -58,17 +51,15 @@ bool storeNumbered(Dataset &record, Dataset &adid, QWidget *parent)
     try {
         counter.advancePast(key);
     } catch (const DataError &e) {
-        QMessageBox::critical(parent, QStringLiteral("Błąd"),
-                              QStringLiteral("Rekord został zapisany.\n\n%1").arg(e.message()));
+        errorbox::show(parent, QStringLiteral("Rekord został zapisany.\n\n%1").arg(e.message()));
     }
     return true;
 }
 
 void reportLeftBehind(const Dataset &detail, QWidget *parent)
 {
-    QMessageBox::critical(parent, QStringLiteral("Błąd"),
-                          QStringLiteral("Nowy rekord porzucono, ale wierszy zapisanych już przy nim nie udało się "
-                                         "usunąć.\n\nPrzyczyna: %1").arg(detail.applyError()));
+    errorbox::show(parent, QStringLiteral("Nowy rekord porzucono, ale wierszy zapisanych już przy nim nie udało się "
+                                          "usunąć.\n\nPrzyczyna: %1").arg(detail.applyError()));
 }
 
 void discard(Dataset &ds)
@@ -85,8 +76,7 @@ bool deleteOrReport(Dataset &ds, QWidget *parent)
         return true;
     const QString why = ds.applyError();
     showFileAgain(ds);
-    QMessageBox::critical(parent, QStringLiteral("Błąd"),
-                          QStringLiteral("Rekord nie został usunięty.\n\nPrzyczyna: %1").arg(why));
+    errorbox::show(parent, QStringLiteral("Rekord nie został usunięty.\n\nPrzyczyna: %1").arg(why));
     return false;
 }
 

@@ -19,26 +19,6 @@ DBEdit *boundEdit(DataSource *src, const char *field)
     return boundControl<DBEdit>(src, field);
 }
 
-QWidget *tab(const char *name, QLayout *content, bool stretchBelow)
-{
-    auto *page = new QWidget;
-    page->setObjectName(QLatin1String(name));
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(content);
-    if (stretchBelow)
-        layout->addStretch();
-    return page;
-}
-
-QWidget *memoTab(const char *name, DBMemo *memo)
-{
-    auto *page = new QWidget;
-    page->setObjectName(QLatin1String(name));
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(memo);
-    return page;
-}
-
 } // namespace
 
 Takta::Takta(Tfdb &fdb, Tzatrud &zatrud, QWidget *parent)
@@ -80,7 +60,7 @@ QWidget *Takta::basicTab()
                      {QStringLiteral("Email"), boundEdit(src, "EMAIL")}});
     grid->addFields({{QStringLiteral("Seria dowodu osobistego"), boundEdit(src, "SERIADOW")},
                      {QStringLiteral("Nr dowodu osobistego"), boundEdit(src, "NRDOW")}});
-    return tab("TabSheet1", grid, true);
+    return tabPage("TabSheet1", grid, true);
 }
 
 QWidget *Takta::employmentTab()
@@ -104,7 +84,7 @@ QWidget *Takta::employmentTab()
     auto *content = new QVBoxLayout;
     content->addLayout(bar);
     content->addWidget(m_employment);
-    return tab("TabSheet2", content, false);
+    return tabPage("TabSheet2", content, false);
 }
 
 QWidget *Takta::educationTab()
@@ -121,16 +101,16 @@ QWidget *Takta::educationTab()
     // Created once and never reset, so it reopens on the sub-tab last shown.
     auto *inner = new QTabWidget;
     inner->setObjectName(QStringLiteral("PageControl2"));
-    inner->addTab(tab("TabSheet6", grid, true), QStringLiteral("Wykształcenie"));
-    inner->addTab(memoTab("TabSheet7", boundControl<DBMemo>(src, "WYKSZTUZUP")),
+    inner->addTab(tabPage("TabSheet6", grid, true), QStringLiteral("Wykształcenie"));
+    inner->addTab(tabPage("TabSheet7", boundControl<DBMemo>(src, "WYKSZTUZUP")),
                   QStringLiteral("Wykształcenie uzupełniające"));
-    inner->addTab(memoTab("TabSheet8", boundControl<DBMemo>(src, "KURSY")), QStringLiteral("Kursy"));
-    inner->addTab(memoTab("TabSheet9", boundControl<DBMemo>(src, "STUDIAPOD")),
+    inner->addTab(tabPage("TabSheet8", boundControl<DBMemo>(src, "KURSY")), QStringLiteral("Kursy"));
+    inner->addTab(tabPage("TabSheet9", boundControl<DBMemo>(src, "STUDIAPOD")),
                   QStringLiteral("Studia podyplomowe"));
 
     auto *content = new QVBoxLayout;
     content->addWidget(inner);
-    return tab("TabSheet3", content, false);
+    return tabPage("TabSheet3", content, false);
 }
 
 QWidget *Takta::militaryTab()
@@ -143,7 +123,7 @@ QWidget *Takta::militaryTab()
                      {QStringLiteral("Przynależność ewidencyjna do WKU"), boundEdit(src, "WKU")}});
     grid->addFields({{QStringLiteral("Numer książeczki wojskowej"), boundEdit(src, "NRKSWOJ")},
                      {QStringLiteral("Przydział mobilizacyjny do sił zbrojnych RP"), boundEdit(src, "PRZYDZIALMOB")}});
-    return tab("TabSheet4", grid, true);
+    return tabPage("TabSheet4", grid, true);
 }
 
 QWidget *Takta::otherTab()
@@ -151,7 +131,7 @@ QWidget *Takta::otherTab()
     auto *grid = new FieldGrid(1);
     grid->addFields({{QStringLiteral("Osoba, którą należy zawiadomić w razie wypadku"),
                       boundEdit(&m_fdb.Datakta, "OSOBADOWYP")}});
-    return tab("TabSheet5", grid, true);
+    return tabPage("TabSheet5", grid, true);
 }
 
 void Takta::showOnFirstTab()

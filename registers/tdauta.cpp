@@ -39,13 +39,6 @@ QGroupBox *group(DataSource *src, const char *title, std::initializer_list<Field
     return box;
 }
 
-QWidget *page(const char *name)
-{
-    auto *w = new QWidget;
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 struct Group
 {
     const char *title;
@@ -65,7 +58,8 @@ QVBoxLayout *groupColumn(DataSource *src, std::initializer_list<Group> groups)
 // A page of two columns of groups; without a right column its right half stays empty.
 QWidget *groupsPage(const char *name, QVBoxLayout *left, QVBoxLayout *right = nullptr)
 {
-    QWidget *w = page(name);
+    auto *w = new QWidget;
+    w->setObjectName(QLatin1String(name));
     auto *layout = new QHBoxLayout(w);
     layout->addLayout(left, 1);
     if (right)
@@ -100,15 +94,6 @@ QWidget *technicalPage(DataSource *src)
                       groupColumn(src, {{"Paliwo", {{"Rodzaj paliwa", "RODZPAL"}, {"Spalanie", "SPALANIE"}}}}));
 }
 
-QWidget *remarksPage(DataSource *src)
-{
-    auto *memo = boundControl<DBMemo>(src, "UWAGI");
-    QWidget *w = page("AdvOfficePage3");
-    auto *layout = new QVBoxLayout(w);
-    layout->addWidget(memo);
-    return w;
-}
-
 } // namespace
 
 Tdauta::Tdauta(Tfdb &fdb, QWidget *parent) : RecordDialog(parent, Placement::ScreenCentre), m_fdb(fdb)
@@ -124,7 +109,7 @@ Tdauta::Tdauta(Tfdb &fdb, QWidget *parent) : RecordDialog(parent, Placement::Scr
     pager->setObjectName(QStringLiteral("AdvOfficePager1"));
     pager->addTab(generalPage(&fdb.Dataauta), QStringLiteral("Ogólne"));
     pager->addTab(technicalPage(&fdb.Dataauta), QStringLiteral("Dane techniczne"));
-    pager->addTab(remarksPage(&fdb.Dataauta), QStringLiteral("Uwagi"));
+    pager->addTab(tabPage("AdvOfficePage3", boundControl<DBMemo>(&fdb.Dataauta, "UWAGI")), QStringLiteral("Uwagi"));
     pager->addTab(m_policies, QStringLiteral("Ubezpieczenia/Winiety"));
 
     auto *bar = new QFrame;

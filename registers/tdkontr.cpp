@@ -7,7 +7,6 @@
 #include "registers/storing.h"
 
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -57,12 +56,7 @@ QWidget *Tdkontr::detailsTab()
     grid->addFields({{QStringLiteral("Telefon"), edit("TELEFON")}, {QStringLiteral("Fax"), edit("FAX")}});
     grid->addFields({{QStringLiteral("Strona www"), edit("WWW")}, {QStringLiteral("Email"), edit("EMAIL")}});
 
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet1"));
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addStretch();
-    return page;
+    return tabPage("TabSheet1", grid, true);
 }
 
 QWidget *Tdkontr::notesTab()
@@ -70,12 +64,7 @@ QWidget *Tdkontr::notesTab()
     auto *memo = boundControl<DBMemo>(&m_fdb.DataKONTR, "NOTATKI");
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_boundColumns << QStringLiteral("NOTATKI");
-
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet2"));
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(memo);
-    return page;
+    return tabPage("TabSheet2", memo);
 }
 
 void Tdkontr::AdvGlowButton2Click()

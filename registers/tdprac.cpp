@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace employees {
 
@@ -41,11 +40,6 @@ bool storeEmployee(Tfdb &fdb, QWidget *parent)
     fdb.adprac.reopen();
     applySelectionRule(fdb);
     return true;
-}
-
-void discardEmployee(Tfdb &fdb)
-{
-    storing::discard(fdb.adprac);
 }
 
 }
@@ -111,5 +105,5 @@ void Tdprac::AdvGlowButton2Click()
 
 void Tdprac::AdvGlowButton1Click()
 {
-    discardAndClose([this] { employees::discardEmployee(m_fdb); });
+    discardAndClose(m_fdb.adprac);
 }

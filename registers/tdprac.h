@@ -33,8 +33,4 @@ void applySelectionRule(Tfdb &fdb);
 // error box, when the file refused the employee: nothing else is done then.
 bool storeEmployee(Tfdb &fdb, QWidget *parent = nullptr);
 
-// "Anuluj": drops the new employee or the unsaved changes, including a
-// change the file refused.
-void discardEmployee(Tfdb &fdb);
-
 }

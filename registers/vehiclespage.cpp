@@ -4,6 +4,7 @@
 #include "data/tfdb.h"
 #include "data/transaction.h"
 #include "dataviews/dbgrid.h"
+#include "dataviews/errorbox.h"
 #include "registers/deletedvehicle.h"
 #include "registers/detailrows.h"
 #include "registers/tdauta.h"
@@ -33,8 +34,7 @@ void showFileAgain(Tfdb &fdb)
 // `done` is "usunięty" or "przywrócony".
 void reportRefused(QWidget *parent, const char *done, const QString &why)
 {
-    QMessageBox::critical(parent, QStringLiteral("Błąd"),
-                          QStringLiteral("Pojazd nie został %1.\n\nPrzyczyna: %2").arg(QString::fromUtf8(done), why));
+    errorbox::show(parent, QStringLiteral("Pojazd nie został %1.\n\nPrzyczyna: %2").arg(QString::fromUtf8(done), why));
 }
 
 // What the line offering "Cofnij" says about the vehicle just deleted.
@@ -154,16 +154,10 @@ void VehiclesPage::CofnijClick()
             offerUndo(m_undo->text());
             return;
         }
-        const QVariant id = m_deleted->vehicleId();
+        const qint64 id = m_deleted->vehicleId().toLongLong();
         m_undo->withdraw();
         showFileAgain(m_fdb);
-        const int idColumn = m_records.fieldIndex(QStringLiteral("id"));
-        for (int row = 0; row < m_records.recordCount(); ++row) {
-            if (m_records.value(row, idColumn) == id) {
-                m_records.setRecNo(row);
-                break;
-            }
-        }
+        makeCurrent(id);
         m_list->setFocus();
     });
 }
@@ -171,18 +165,26 @@ void VehiclesPage::CofnijClick()
 void VehiclesPage::editVehiclePolicies(qint64 vehicleId)
 {
     change([this, vehicleId] {
-        const int idColumn = m_records.fieldIndex(QStringLiteral("id"));
-        for (int row = 0; row < m_records.recordCount(); ++row) {
-            if (m_records.value(row, idColumn).toLongLong() == vehicleId) {
-                m_records.setRecNo(row);
-                m_records.edit();
-                m_dauta.showPoliciesPage();
-                m_dauta.showForCurrentVehicle();
-                return;
-            }
+        if (!makeCurrent(vehicleId)) {
+            QMessageBox::information(this, QString(), QStringLiteral("Tego pojazdu nie ma już na liście."));
+            return;
         }
-        QMessageBox::information(this, QString(), QStringLiteral("Tego pojazdu nie ma już na liście."));
+        m_records.edit();
+        m_dauta.showPoliciesPage();
+        m_dauta.showForCurrentVehicle();
     });
+}
+
+bool VehiclesPage::makeCurrent(qint64 vehicleId)
+{
+    const int idColumn = m_records.fieldIndex(QStringLiteral("id"));
+    for (int row = 0; row < m_records.recordCount(); ++row) {
+        if (m_records.value(row, idColumn).toLongLong() == vehicleId) {
+            m_records.setRecNo(row);
+            return true;
+        }
+    }
+    return false;
 }
 
 void VehiclesPage::change(const std::function<void()> &command)

@@ -35,6 +35,8 @@ private:
     // Runs a command that may write to the vehicles file; a write ends the
     // offer to take a delete back.
     void change(const std::function<void()> &command);
+    // Makes the vehicle with this id the list's current row; false when the list does not hold it.
+    bool makeCurrent(qint64 vehicleId);
     qint64 writesSoFar() const;
     void offerUndo(const QString &text);
 

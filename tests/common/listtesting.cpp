@@ -46,14 +46,15 @@ QStringList columnTexts(const QAbstractItemModel *model, int column)
     return out;
 }
 
-Table::Table(const QString &createAndFill, const QString &table)
+Table::Table(const QString &createAndFill, const QString &table, Open open)
     : dataset(table, &connection, table), source(table, &dataset)
 {
     connection.params() << QStringLiteral("DriverID=sqlite")
                         << QStringLiteral("Database=") + dir.filePath(QStringLiteral("lista.db"));
     connection.open();
     connection.exec(createAndFill);
-    dataset.open();
+    if (open == Open::Now)
+        dataset.open();
 }
 
 }

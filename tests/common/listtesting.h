@@ -25,10 +25,13 @@ void dragSplitter(QSplitter *splitter, int dx);
 QStringList columnTexts(const QAbstractItemModel *model, int column);
 
 // One table in a database file of its own with a dataset and a data source
-// over it, opened, for a grid to show.
+// over it, for a grid or a bound control to show. The dataset is opened at
+// once, or left for the test to open (Later) once it has bound its controls
+// or added rows.
 struct Table
 {
-    Table(const QString &createAndFill, const QString &table);
+    enum class Open { Now, Later };
+    Table(const QString &createAndFill, const QString &table, Open open = Open::Now);
 
     QTemporaryDir dir;
     Connection connection;

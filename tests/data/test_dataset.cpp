@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/idcounter.h"
 #include "data/tfdb.h"
+#include "tests/common/tempfdb.h"
 
 #include <QDate>
 #include <QFile>
@@ -641,10 +642,7 @@ void TestDataset::counterAdvanceWritesFileAndNextTakeReadsIt()
 void TestDataset::dataModuleOpensEveryDatasetOnFreshFiles()
 {
     Tfdb fdb;
-    fdb.openMain(m_dir->path(), QStringLiteral("dedoradiz.db"));
-    fdb.openCounter(m_dir->path());
-    fdb.openDeclarations(m_dir->path());
-    fdb.openVehicles(m_dir->path());
+    TempFdb::openFiles(fdb, m_dir->path());
     QSignalSpy opened(&fdb.adurlopy, &Dataset::opened);
     fdb.openDatasets();
     QCOMPARE(opened.count(), 1);

@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 #include "dataviews/dbgrid.h"
+#include "tests/common/listtesting.h"
 #include "tests/common/testutil.h"
 
 #include <QAccessible>
@@ -95,40 +96,33 @@ private:
     void clickCell(DBGrid *grid, int row, int column);
     void showEditingGrid(DBGrid &grid);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Connection> m_conn;
-    std::unique_ptr<Dataset> m_ds;
-    std::unique_ptr<DataSource> m_source;
+    // Left closed by init(): each case binds its controls first.
+    std::unique_ptr<listtesting::Table> m_table;
+    Dataset *m_ds = nullptr;
+    DataSource *m_source = nullptr;
 };
 
 void TestBoundControls::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_conn = std::make_unique<Connection>();
-    m_conn->params() << QStringLiteral("DriverID=sqlite") << QStringLiteral("Database=") + m_dir->filePath("b.db");
-    m_conn->open();
-    m_conn->exec(QStringLiteral(
-        "CREATE TABLE zatrudnienie (id INTEGER, PRACODAWCA TEXT, OD DATE, NOTATKI TEXT);"
-        "INSERT INTO zatrudnienie VALUES (1, 'Firma A', '2010-03-01', 'pierwsza');"
-        "INSERT INTO zatrudnienie VALUES (1, 'Firma B', NULL, NULL);"
-        "INSERT INTO zatrudnienie VALUES (2, 'Firma C', '2012-07-15', 'trzecia');"));
-    m_ds = std::make_unique<Dataset>(QStringLiteral("adzatr"), m_conn.get(), QStringLiteral("zatrudnienie"));
-    m_source = std::make_unique<DataSource>(QStringLiteral("Datazatr"), m_ds.get());
+    m_table = std::make_unique<listtesting::Table>(
+        QStringLiteral("CREATE TABLE zatrudnienie (id INTEGER, PRACODAWCA TEXT, OD DATE, NOTATKI TEXT);"
+                       "INSERT INTO zatrudnienie VALUES (1, 'Firma A', '2010-03-01', 'pierwsza');"
+                       "INSERT INTO zatrudnienie VALUES (1, 'Firma B', NULL, NULL);"
+                       "INSERT INTO zatrudnienie VALUES (2, 'Firma C', '2012-07-15', 'trzecia');"),
+        QStringLiteral("zatrudnienie"), listtesting::Table::Open::Later);
+    m_ds = &m_table->dataset;
+    m_source = &m_table->source;
 }
 
 void TestBoundControls::cleanup()
 {
-    m_source.reset();
-    m_ds.reset();
-    m_conn.reset();
-    m_dir.reset();
+    m_table.reset();
 }
 
 qint64 TestBoundControls::fileScalar(const QString &sql, const QVariantList &params)
 {
     Connection probe;
-    probe.params() << QStringLiteral("Database=") + m_dir->filePath("b.db");
+    probe.params() << QStringLiteral("Database=") + m_table->connection.databasePath();
     probe.open();
     return probe.scalar(sql, params).toLongLong();
 }
@@ -152,22 +146,22 @@ void TestBoundControls::clickCell(DBGrid *grid, int row, int column)
 
 void TestBoundControls::editShowsCurrentRowAndFollowsIt()
 {
-    DBEdit edit(m_source.get(), QStringLiteral("pracodawca"));
+    DBEdit edit(m_source, QStringLiteral("pracodawca"));
     m_ds->open();
     QCOMPARE(edit.text(), QStringLiteral("Firma A"));
     QVERIFY(!edit.isReadOnly());
     m_ds->next();
     QCOMPARE(edit.text(), QStringLiteral("Firma B"));
-    DBEdit date(m_source.get(), QStringLiteral("OD"));
+    DBEdit date(m_source, QStringLiteral("OD"));
     m_ds->last();
     QCOMPARE(date.text(), QStringLiteral("15.07.2012"));
 }
 
 void TestBoundControls::controlsAreEmptyAndReadOnlyWithoutRow()
 {
-    DBEdit edit(m_source.get(), QStringLiteral("PRACODAWCA"));
-    DBMemo memo(m_source.get(), QStringLiteral("NOTATKI"));
-    DBDateEdit date(m_source.get(), QStringLiteral("OD"));
+    DBEdit edit(m_source, QStringLiteral("PRACODAWCA"));
+    DBMemo memo(m_source, QStringLiteral("NOTATKI"));
+    DBDateEdit date(m_source, QStringLiteral("OD"));
     for (QWidget *w : std::initializer_list<QWidget *>{&edit, &memo, &date})
         QVERIFY(w->property("readOnly").toBool());
     QVERIFY(edit.text().isEmpty());
@@ -190,7 +184,7 @@ void TestBoundControls::controlsAreEmptyAndReadOnlyWithoutRow()
 
 void TestBoundControls::typingPutsBrowsingDatasetIntoEditAndWritesValue()
 {
-    DBEdit edit(m_source.get(), QStringLiteral("PRACODAWCA"));
+    DBEdit edit(m_source, QStringLiteral("PRACODAWCA"));
     edit.setObjectName(QStringLiteral("DBEdit1"));
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
@@ -207,7 +201,7 @@ void TestBoundControls::typingPutsBrowsingDatasetIntoEditAndWritesValue()
 
 void TestBoundControls::memoWritesWhatTheUserTypes()
 {
-    DBMemo memo(m_source.get(), QStringLiteral("NOTATKI"));
+    DBMemo memo(m_source, QStringLiteral("NOTATKI"));
     memo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
     m_ds->open();
@@ -239,13 +233,13 @@ void TestBoundControls::everyWayTextEntersAFieldIsStored()
     QString column;
     if (control == QLatin1String("memo")) {
         column = QStringLiteral("NOTATKI");
-        field = std::make_unique<DBMemo>(m_source.get(), column);
+        field = std::make_unique<DBMemo>(m_source, column);
     } else if (control == QLatin1String("edit")) {
         column = QStringLiteral("PRACODAWCA");
-        field = std::make_unique<DBEdit>(m_source.get(), column);
+        field = std::make_unique<DBEdit>(m_source, column);
     } else {
         column = QStringLiteral("OD");
-        field = std::make_unique<DBDateEdit>(m_source.get(), column);
+        field = std::make_unique<DBDateEdit>(m_source, column);
     }
     field->show();
     QVERIFY(QTest::qWaitForWindowExposed(field.get()));
@@ -266,7 +260,7 @@ void TestBoundControls::everyWayTextEntersAFieldIsStored()
 
 void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
 {
-    DBDateEdit date(m_source.get(), QStringLiteral("OD"));
+    DBDateEdit date(m_source, QStringLiteral("OD"));
     QVERIFY(date.calendarPopup());
     QCOMPARE(date.displayFormat(), QStringLiteral("dd.MM.yyyy"));
     m_ds->open();
@@ -304,7 +298,7 @@ void TestBoundControls::dateEditShowsNullAsBlankAndStoresDates()
 // A date field over the given row, shown and clicked into.
 DBDateEdit *TestBoundControls::shownDateEdit(int row)
 {
-    auto *date = new DBDateEdit(m_source.get(), QStringLiteral("OD"));
+    auto *date = new DBDateEdit(m_source, QStringLiteral("OD"));
     date->setAttribute(Qt::WA_DeleteOnClose);
     date->show();
     QApplication::setActiveWindow(date);
@@ -420,7 +414,7 @@ void TestBoundControls::dateCellsTakeDatesOnly()
 {
     QFETCH(QString, typed);
     QFETCH(QDate, stored);
-    DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
+    DBGrid grid(m_source, {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
     grid.setCellEditing(true);
     grid.resize(400, 300);
     grid.show();
@@ -474,7 +468,7 @@ void TestBoundControls::gridModelWritesDatesOnlyIntoDateColumns()
     QFETCH(QVariant, value);
     QFETCH(bool, taken);
     QFETCH(QVariant, stored);
-    DBGrid grid(m_source.get(), {{QStringLiteral("OD"), QString()}});
+    DBGrid grid(m_source, {{QStringLiteral("OD"), QString()}});
     grid.setCellEditing(true);
     m_ds->open();
     QCOMPARE(grid.model()->setData(grid.model()->index(0, 0), value), taken);
@@ -483,7 +477,7 @@ void TestBoundControls::gridModelWritesDatesOnlyIntoDateColumns()
 
 void TestBoundControls::gridSelectionFollowsDatasetAndBack()
 {
-    DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QStringLiteral("Pracodawca")}});
+    DBGrid grid(m_source, {{QStringLiteral("PRACODAWCA"), QStringLiteral("Pracodawca")}});
     grid.resize(400, 300);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -510,7 +504,7 @@ void TestBoundControls::gridSelectionFollowsDatasetAndBack()
 
 void TestBoundControls::gridShowsTitlesDatesAndBlanks()
 {
-    DBGrid grid(m_source.get(), {{QStringLiteral("pracodawca"), QString()},
+    DBGrid grid(m_source, {{QStringLiteral("pracodawca"), QString()},
                                  {QStringLiteral("od"), QStringLiteral("Od")},
                                  {QStringLiteral("notatki"), QStringLiteral("Uwagi")}});
     m_ds->open();
@@ -533,7 +527,7 @@ void TestBoundControls::gridShowsTitlesDatesAndBlanks()
 
 void TestBoundControls::gridDoubleClickAnywhereIsReported()
 {
-    DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}});
+    DBGrid grid(m_source, {{QStringLiteral("PRACODAWCA"), QString()}});
     grid.resize(400, 400);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -551,7 +545,7 @@ void TestBoundControls::gridDoubleClickAnywhereIsReported()
 
 void TestBoundControls::cellEditingWritesRowWhenCurrentRowMoves()
 {
-    DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
+    DBGrid grid(m_source, {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
     showEditingGrid(grid);
     if (QTest::currentTestFailed())
         return;
@@ -573,9 +567,10 @@ void TestBoundControls::cellEditingWritesRowWhenCurrentRowMoves()
 // change stays pending, and the row the user went to becomes current.
 void TestBoundControls::cellEditingGridShowsARowTheFileRefused()
 {
-    m_conn->exec(QStringLiteral("CREATE TRIGGER no_name BEFORE UPDATE ON zatrudnienie WHEN NEW.PRACODAWCA = '' "
-                                "BEGIN SELECT RAISE(ABORT, 'pracodawca bez nazwy'); END"));
-    DBGrid grid(m_source.get(), {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
+    m_table->connection.exec(
+        QStringLiteral("CREATE TRIGGER no_name BEFORE UPDATE ON zatrudnienie WHEN NEW.PRACODAWCA = '' "
+                       "BEGIN SELECT RAISE(ABORT, 'pracodawca bez nazwy'); END"));
+    DBGrid grid(m_source, {{QStringLiteral("PRACODAWCA"), QString()}, {QStringLiteral("OD"), QString()}});
     showEditingGrid(grid);
     if (QTest::currentTestFailed())
         return;

@@ -19,10 +19,8 @@ class TestDBGridLayout : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Connection> m_conn;
-    std::unique_ptr<Dataset> m_ds;
-    std::unique_ptr<DataSource> m_source;
+    std::unique_ptr<listtesting::Table> m_table;
+    Dataset *m_ds = nullptr;
 
     static QList<DatasetModel::Column> columns()
     {
@@ -43,7 +41,7 @@ class TestDBGridLayout : public QObject
     {
         auto s = std::make_unique<Shown>();
         auto *layout = new QVBoxLayout(&s->window);
-        s->grid = new DBGrid(m_source.get(), columns());
+        s->grid = new DBGrid(&m_table->source, columns());
         s->after = new QPushButton(QStringLiteral("Dalej"));
         layout->addWidget(s->grid);
         layout->addWidget(s->after);
@@ -71,26 +69,17 @@ class TestDBGridLayout : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_conn = std::make_unique<Connection>();
-        m_conn->params() << QStringLiteral("DriverID=sqlite") << QStringLiteral("Database=") + m_dir->filePath("a.db");
-        m_conn->open();
-        m_conn->exec(QStringLiteral(
-            "CREATE TABLE auta (id INTEGER, MARKA TEXT, NRREJ TEXT, PRZEBIEG TEXT);"
-            "INSERT INTO auta VALUES (1, 'Skoda Octavia 2.0 TDI Kombi Style', 'CB 12345', '184 500');"
-            "INSERT INTO auta VALUES (2, 'Volkswagen Transporter T6', 'CBY 7H21', '96 210');"));
-        m_ds = std::make_unique<Dataset>(QStringLiteral("adauta"), m_conn.get(), QStringLiteral("auta"));
-        m_source = std::make_unique<DataSource>(QStringLiteral("Dataauta"), m_ds.get());
-        m_ds->open();
+        m_table = std::make_unique<listtesting::Table>(
+            QStringLiteral("CREATE TABLE auta (id INTEGER, MARKA TEXT, NRREJ TEXT, PRZEBIEG TEXT);"
+                           "INSERT INTO auta VALUES (1, 'Skoda Octavia 2.0 TDI Kombi Style', 'CB 12345', '184 500');"
+                           "INSERT INTO auta VALUES (2, 'Volkswagen Transporter T6', 'CBY 7H21', '96 210');"),
+            QStringLiteral("auta"));
+        m_ds = &m_table->dataset;
     }
 
     void cleanup()
     {
-        m_source.reset();
-        m_ds.reset();
-        m_conn.reset();
-        m_dir.reset();
+        m_table.reset();
     }
 
     void columnsFitTitlesAndValues_data()
@@ -108,8 +97,8 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, extraRows);
         for (int i = 0; i < extraRows; ++i)
-            m_conn->exec(QStringLiteral("INSERT INTO auta VALUES (?, 'Fiat Ducato', 'CB %1', '1 000 000 km')").arg(i),
-                         {i + 10});
+            m_table->connection.exec(
+                QStringLiteral("INSERT INTO auta VALUES (?, 'Fiat Ducato', 'CB %1', '1 000 000 km')").arg(i), {i + 10});
         m_ds->close();
         m_ds->open();
         auto s = show(width);

@@ -4,6 +4,7 @@
 #include "data/datasource.h"
 #include "dataviews/dbgrid.h"
 #include "dataviews/gridexport.h"
+#include "tests/common/listtesting.h"
 #include "tests/common/testutil.h"
 
 #include <QAction>
@@ -38,10 +39,9 @@ private:
     GridExport *exporter() { return m_grid->findChild<GridExport *>(QStringLiteral("GridExport")); }
     QStringList csvLines();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Connection> m_conn;
-    std::unique_ptr<Dataset> m_ds;
-    std::unique_ptr<DataSource> m_source;
+    std::unique_ptr<QTemporaryDir> m_dir; // where the files are saved
+    std::unique_ptr<listtesting::Table> m_table;
+    Dataset *m_ds = nullptr;
     std::unique_ptr<DBGrid> m_grid;
 };
 
@@ -50,18 +50,14 @@ void TestGridExport::init()
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_conn = std::make_unique<Connection>();
-    m_conn->params() << QStringLiteral("DriverID=sqlite") << QStringLiteral("Database=") + m_dir->filePath("k.db");
-    m_conn->open();
-    m_conn->exec(QStringLiteral(
-        "CREATE TABLE kontrahenci (id INTEGER, NAZWA TEXT, DATA DATE, KWOTA REAL, UKRYTA TEXT);"
-        "INSERT INTO kontrahenci VALUES (1, 'Żółw sp. z o.o.', '2015-03-01', 12.5, 'x');"
-        "INSERT INTO kontrahenci VALUES (2, 'Firma \"Bis\"; Kraków', NULL, NULL, 'y');"
-        "INSERT INTO kontrahenci VALUES (3, 'Trzecia', '2016-12-31', -3, 'z');"));
-    m_ds = std::make_unique<Dataset>(QStringLiteral("adkontr"), m_conn.get(), QStringLiteral("kontrahenci"));
-    m_source = std::make_unique<DataSource>(QStringLiteral("DataKONTR"), m_ds.get());
-    m_ds->open();
-    m_grid = std::make_unique<DBGrid>(m_source.get(),
+    m_table = std::make_unique<listtesting::Table>(
+        QStringLiteral("CREATE TABLE kontrahenci (id INTEGER, NAZWA TEXT, DATA DATE, KWOTA REAL, UKRYTA TEXT);"
+                       "INSERT INTO kontrahenci VALUES (1, 'Żółw sp. z o.o.', '2015-03-01', 12.5, 'x');"
+                       "INSERT INTO kontrahenci VALUES (2, 'Firma \"Bis\"; Kraków', NULL, NULL, 'y');"
+                       "INSERT INTO kontrahenci VALUES (3, 'Trzecia', '2016-12-31', -3, 'z');"),
+        QStringLiteral("kontrahenci"));
+    m_ds = &m_table->dataset;
+    m_grid = std::make_unique<DBGrid>(&m_table->source,
                                       QList<DatasetModel::Column>{{QStringLiteral("NAZWA"), QStringLiteral("Nazwa")},
                                                                   {QStringLiteral("DATA"), QStringLiteral("Data")},
                                                                   {QStringLiteral("KWOTA"), QStringLiteral("Kwota")},
@@ -77,9 +73,7 @@ void TestGridExport::init()
 void TestGridExport::cleanup()
 {
     m_grid.reset();
-    m_source.reset();
-    m_ds.reset();
-    m_conn.reset();
+    m_table.reset();
     m_dir.reset();
 }
 
@@ -114,8 +108,8 @@ void TestGridExport::contextMenuOffersTheCommands()
 
 void TestGridExport::sortedGridExportsInItsOrder()
 {
-    DBGrid sorted(m_source.get(), {{QStringLiteral("NAZWA"), QStringLiteral("Nazwa")},
-                                   {QStringLiteral("KWOTA"), QStringLiteral("Kwota")}});
+    DBGrid sorted(&m_table->source, {{QStringLiteral("NAZWA"), QStringLiteral("Nazwa")},
+                                     {QStringLiteral("KWOTA"), QStringLiteral("Kwota")}});
     sorted.setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     sorted.setSortable();
     sorted.sortByColumn(1, Qt::DescendingOrder);

@@ -2,14 +2,12 @@
 // PDF it writes, read back page by page.
 #include "dataviews/gridprinter.h"
 
-#include "data/connection.h"
-#include "data/dataset.h"
-#include "data/datasource.h"
 #include "data/tfdb.h"
 #include "dataviews/datasetmodel.h"
 #include "dataviews/dbgrid.h"
 #include "dataviews/printlayout.h"
 #include "tests/common/listtesting.h"
+#include "tests/common/tempfdb.h"
 #include "tests/common/testutil.h"
 
 #include <QAction>
@@ -127,10 +125,7 @@ private slots:
     void blankLeadingColumnIsLeftOut()
     {
         Tfdb fdb;
-        fdb.openMain(m_dir->path(), QStringLiteral("dedoradiz.db"));
-        fdb.openCounter(m_dir->path());
-        fdb.openDeclarations(m_dir->path());
-        fdb.openVehicles(m_dir->path());
+        TempFdb::openFiles(fdb, m_dir->path());
         fdb.openDatasets();
         fdb.adurlopy.insert();
         fdb.adurlopy.setFieldValue(QStringLiteral("idprac"), 3);
@@ -155,22 +150,19 @@ private slots:
     // the screen, across the page's width and in the sorted order.
     void pagesFollowTheScreen()
     {
-        Connection conn;
-        conn.params() << QStringLiteral("DriverID=sqlite") << QStringLiteral("Database=") + path("k.db");
-        conn.open();
-        conn.exec(QStringLiteral("CREATE TABLE kontrahenci (id INTEGER, NAZWA TEXT, MIASTO TEXT, NOTATKA TEXT)"));
+        listtesting::Table table(
+            QStringLiteral("CREATE TABLE kontrahenci (id INTEGER, NAZWA TEXT, MIASTO TEXT, NOTATKA TEXT)"),
+            QStringLiteral("kontrahenci"), listtesting::Table::Open::Later);
         const QStringList towns{QStringLiteral("Łódź"), QStringLiteral("Lublin"), QStringLiteral("Żary"),
                                 QStringLiteral("Zabrze"), QStringLiteral("Ańcuty"), QStringLiteral("Opole")};
         for (int i = 0; i < 150; ++i)
-            conn.exec(QStringLiteral("INSERT INTO kontrahenci VALUES (?, ?, ?, ?)"),
-                      {i, QStringLiteral("Firma %1").arg(i), towns[i % towns.size()],
-                       i == 7 ? QStringLiteral("bardzo długa notatka ").repeated(30) : QString()});
-        Dataset ds(QStringLiteral("adkontr"), &conn, QStringLiteral("kontrahenci"));
-        DataSource source(QStringLiteral("DataKONTR"), &ds);
-        ds.open();
-        DBGrid grid(&source, {{QStringLiteral("NAZWA"), QStringLiteral("Nazwa")},
-                              {QStringLiteral("MIASTO"), QStringLiteral("Miejscowość")},
-                              {QStringLiteral("NOTATKA"), QStringLiteral("Notatka")}});
+            table.connection.exec(QStringLiteral("INSERT INTO kontrahenci VALUES (?, ?, ?, ?)"),
+                                  {i, QStringLiteral("Firma %1").arg(i), towns[i % towns.size()],
+                                   i == 7 ? QStringLiteral("bardzo długa notatka ").repeated(30) : QString()});
+        table.dataset.open();
+        DBGrid grid(&table.source, {{QStringLiteral("NAZWA"), QStringLiteral("Nazwa")},
+                                    {QStringLiteral("MIASTO"), QStringLiteral("Miejscowość")},
+                                    {QStringLiteral("NOTATKA"), QStringLiteral("Notatka")}});
         grid.setSortable();
         grid.resize(700, 400);
         grid.show();

@@ -7,6 +7,7 @@
 #include "documents/webcopy.h"
 #include "tests/common/listtesting.h"
 #include "tests/common/recordingdesktop.h"
+#include "tests/common/tempfdb.h"
 #include "tests/common/testutil.h"
 
 #include <QApplication>
@@ -145,10 +146,7 @@ void TestCatalogPage::init()
     QVERIFY(m_dir->isValid());
     const QString dir = m_dir->path();
     m_fdb = std::make_unique<Tfdb>();
-    m_fdb->openMain(dir, QStringLiteral("dedoradiz.db"));
-    m_fdb->openCounter(dir);
-    m_fdb->openDeclarations(dir);
-    m_fdb->openVehicles(dir);
+    TempFdb::openFiles(*m_fdb, dir);
     m_fdb->adConnection1.exec(QStringLiteral("BEGIN"));
     for (const auto &row : catalogue)
         m_fdb->adConnection1.exec(QStringLiteral("INSERT INTO dokumenty (nazwa, patch) VALUES (?, ?)"),

@@ -2,6 +2,7 @@
 #include "documents/documentfilter.h"
 #include "documents/documentsearch.h"
 #include "documents/tszukdok.h"
+#include "tests/common/tempfdb.h"
 #include "tests/common/testutil.h"
 
 #include <QLineEdit>
@@ -65,10 +66,7 @@ void TestSearch::init()
     QVERIFY(m_dir->isValid());
     const QString dir = m_dir->path();
     m_fdb = std::make_unique<Tfdb>();
-    m_fdb->openMain(dir, QStringLiteral("dedoradiz.db"));
-    m_fdb->openCounter(dir);
-    m_fdb->openDeclarations(dir);
-    m_fdb->openVehicles(dir);
+    TempFdb::openFiles(*m_fdb, dir);
     m_fdb->adConnection1.exec(QStringLiteral("BEGIN"));
     for (const char *name : names)
         m_fdb->adConnection1.exec(QStringLiteral("INSERT INTO dokumenty (nazwa, patch) VALUES (?, ?)"),

@@ -5,7 +5,7 @@
 #include "registers/tl44.h"
 #include "registers/tspozn.h"
 #include "registers/turlopy1.h"
-#include "tests/registers/tempfdb.h"
+#include "tests/common/tempfdb.h"
 
 // The data module over files in one directory, with the employees page and its
 // dialogs created before anything is opened, as the program does at start-up.

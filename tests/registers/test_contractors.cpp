@@ -2,8 +2,8 @@
 #include "registers/contractorspage.h"
 #include "registers/tdkontr.h"
 #include "tests/common/listtesting.h"
+#include "tests/common/tempfdb.h"
 #include "tests/common/testutil.h"
-#include "tests/registers/tempfdb.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "registers/tzatrud.h"
 #include "registers/tdauta.h"
 #include "registers/tdprac.h"
-#include "tests/registers/tempfdb.h"
+#include "tests/common/tempfdb.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -4,8 +4,8 @@
 #include "registers/personnelpage.h"
 #include "registers/takta.h"
 #include "registers/tzatrud.h"
+#include "tests/common/tempfdb.h"
 #include "tests/common/testutil.h"
-#include "tests/registers/tempfdb.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

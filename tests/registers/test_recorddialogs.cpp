@@ -10,8 +10,8 @@
 #include "registers/tdprac.h"
 #include "registers/tspozn.h"
 #include "registers/tzatrud.h"
+#include "tests/common/tempfdb.h"
 #include "tests/common/testutil.h"
-#include "tests/registers/tempfdb.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "registers/tspozn.h"
 #include "registers/turlopy1.h"
 #include "registers/tzatrud.h"
-#include "tests/registers/tempfdb.h"
+#include "tests/common/tempfdb.h"
 
 #include <QApplication>
 #include <QLineEdit>

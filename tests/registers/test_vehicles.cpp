@@ -4,8 +4,8 @@
 #include "registers/policydelegate.h"
 #include "registers/tdauta.h"
 #include "registers/vehiclespage.h"
+#include "tests/common/tempfdb.h"
 #include "tests/common/testutil.h"
-#include "tests/registers/tempfdb.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

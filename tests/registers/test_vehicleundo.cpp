@@ -6,8 +6,8 @@
 #include "registers/tdauta.h"
 #include "registers/undobar.h"
 #include "registers/vehiclespage.h"
+#include "tests/common/tempfdb.h"
 #include "tests/common/testutil.h"
-#include "tests/registers/tempfdb.h"
 
 #include <QApplication>
 #include <QLabel>

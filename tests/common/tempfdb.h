@@ -14,12 +14,19 @@ struct TempFdb
 
     static void open(Tfdb &fdb, const QString &path)
     {
+        openFiles(fdb, path);
+        fdb.openDatasets();
+        idcounter::seed(fdb);
+    }
+
+    // The files alone, created where missing, for a test that fills them
+    // before the datasets read them.
+    static void openFiles(Tfdb &fdb, const QString &path)
+    {
         fdb.openMain(path, QStringLiteral("dedoradiz.db"));
         fdb.openCounter(path);
         fdb.openDeclarations(path);
         fdb.openVehicles(path);
-        fdb.openDatasets();
-        idcounter::seed(fdb);
     }
 
     // What the file holds, read past the datasets.
