@@ -1,19 +1,23 @@
 // Search in the downloaded files' text, on a generated download folder of
 // mixed files (default 2,000 files, about 1 GB, under /tmp, removed at the end):
-//   - the first full index against its anchor, `pdftotext` over the PDFs plus
-//     `unzip -p` of the text parts of the office packages, the same files,
-//     measured in turn (anchor, program, anchor, program ...), each program
-//     run a fresh process with a fresh index (goal: ratio <= 2);
-//   - while indexing: the longest GUI-thread stall and the stalls over 50 ms
-//     (goal: none), seen by a 5 ms timer of the page "Moje dokumenty" that
-//     records its own lateness, and the peak memory (VmHWM) above the same
-//     process at rest with the page shown (goal <= 100 MB);
-//   - a search (goal <= 50 ms), from the request to the answer on the GUI thread;
+//   - the first full index against its anchors, side by side: `pdftotext`
+//     over the PDFs and the program over a folder of just those files (hard
+//     links), `unzip -p` of the text parts of the office packages and the
+//     program over just those, measured in turn (anchor, program, anchor,
+//     program ...), each program run a fresh process with a fresh index
+//     (goal: ratio over both <= 2); then the program over the whole folder;
+//   - while it indexes the whole folder: the longest GUI-thread stall and the
+//     stalls over 50 ms (goal: none), seen by a 5 ms timer of the page "Moje
+//     dokumenty" that records its own lateness, and the peak memory (VmHWM)
+//     above the same process at rest with the page shown (goal <= 100 MB);
+//   - a search (goal <= 50 ms), from the request to the answer on the GUI
+//     thread: the first one of a fresh process, and many in one process;
 //   - a new 1 MB PDF: from the end of its download (the file in place and
 //     reported) until the index has committed it (goal <= 200 ms).
 //
 //   bench_contentsearch [runs [files [megabytes]]]
 //   bench_contentsearch --child-index <folder> <index>    one full index (internal)
+//   bench_contentsearch --child-first <folder> <index> <phrase>   one first search (internal)
 //   bench_contentsearch --child-search <folder> <index> <new pdfs>   searches, new files (internal)
 #include "documents/contentindex/contentindex.h"
 #include "documents/downloadspage.h"
@@ -39,6 +43,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -275,41 +281,70 @@ Folder generate(const QString &root, int files, qint64 megabytes)
 
 // ---------------------------------------------------------------- anchor
 
-// What starting the two tools costs without any file to read (their own
-// start, not the work compared), so that the ratio can be shown without it too.
-double toolStartsMs(const Folder &folder)
+// The files one tool reads, each call its arguments.
+struct Tool
 {
-    const auto average = [](const QString &program) {
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < 20; ++i) {
-            QProcess p;
-            p.setStandardOutputFile(QProcess::nullDevice());
-            p.setStandardErrorFile(QProcess::nullDevice());
-            p.start(program, {QStringLiteral("-v")});
-            p.waitForFinished(-1);
-        }
-        return double(clock.nsecsElapsed()) / 1e6 / 20;
-    };
-    return average(QStringLiteral("pdftotext")) * double(folder.pdfs.size())
-        + average(QStringLiteral("unzip")) * double(folder.packages.size());
+    QString program;
+    QList<QStringList> calls;
+};
+
+Tool pdftotext(const Folder &folder)
+{
+    Tool tool{QStringLiteral("pdftotext"), {}};
+    for (const QString &pdf : folder.pdfs)
+        tool.calls.append({pdf, QStringLiteral("-")});
+    return tool;
 }
 
-double runAnchor(const Folder &folder)
+Tool unzip(const Folder &folder)
+{
+    Tool tool{QStringLiteral("unzip"), {}};
+    for (const auto &[file, entries] : folder.packages)
+        tool.calls.append(QStringList{QStringLiteral("-p"), file} + entries);
+    return tool;
+}
+
+// What starting the tool once per file costs without any file to read (its
+// own start, not the work compared), so that the ratio can be shown without it too.
+double toolStartsMs(const Tool &tool)
 {
     QElapsedTimer clock;
     clock.start();
-    const auto run = [](const QString &program, const QStringList &arguments) {
+    for (int i = 0; i < 20; ++i) {
         QProcess p;
         p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(program, arguments);
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(tool.program, {QStringLiteral("-v")});
         p.waitForFinished(-1);
-    };
-    for (const QString &pdf : folder.pdfs)
-        run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    for (const auto &[file, entries] : folder.packages)
-        run(QStringLiteral("unzip"), QStringList{QStringLiteral("-p"), file} + entries);
+    }
+    return double(clock.nsecsElapsed()) / 1e6 / 20 * double(tool.calls.size());
+}
+
+double runTool(const Tool &tool)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (const QStringList &arguments : tool.calls) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(tool.program, arguments);
+        p.waitForFinished(-1);
+    }
     return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// A download folder of only `files` (paths under `root`), the same files
+// hard-linked into `into` under the same relative paths: the program indexes
+// exactly what one tool reads.
+bool linkedFolder(const QString &root, const QStringList &files, const QString &into)
+{
+    for (const QString &file : files) {
+        const QString target = into + QLatin1Char('/') + QDir(root).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        if (::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- children
@@ -449,6 +484,44 @@ int childSearch(int argc, char **argv, const QString &folder, const QString &ind
     return app.exec();
 }
 
+// One search, the first of a fresh process once its index is up to date:
+// the read connection opened and the pages met for the first time.
+int childFirstSearch(int argc, char **argv, const QString &folder, const QString &indexPath, const QString &phrase)
+{
+    QApplication app(argc, argv);
+    ContentIndex index(indexPath, folder);
+    QElapsedTimer clock;
+    bool asked = false;
+    QObject::connect(&index, &ContentIndex::updated, &app, [&] {
+        if (asked)
+            return;
+        asked = true;
+        clock.start();
+        index.search(phrase);
+    });
+    QObject::connect(&index, &ContentIndex::found, &app, [&](int, const contentsearch::Result &) {
+        std::printf("first %.3f\n", double(clock.nsecsElapsed()) / 1e6);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    index.start();
+    return app.exec();
+}
+
+double runFirstSearchChild(const QProcessEnvironment &env, const QString &folder, const QString &indexPath,
+                           const QString &phrase)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-first"), folder, indexPath, phrase});
+    p.waitForFinished(-1);
+    double ms = -1;
+    if (p.exitCode() != 0 || std::sscanf(p.readAllStandardOutput().constData(), "first %lf", &ms) != 1)
+        std::fprintf(stderr, "first search failed (%d): %s\n", p.exitCode(),
+                     p.readAllStandardError().right(2000).constData());
+    return ms;
+}
+
 struct Sample
 {
     double ms = 0;
@@ -484,6 +557,9 @@ int main(int argc, char **argv)
 {
     if (argc >= 4 && QByteArray(argv[1]) == "--child-index")
         return childIndex(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 5 && QByteArray(argv[1]) == "--child-first")
+        return childFirstSearch(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                QString::fromLocal8Bit(argv[4]));
     if (argc >= 5 && QByteArray(argv[1]) == "--child-search")
         return childSearch(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                            QString::fromLocal8Bit(argv[4]));
@@ -525,25 +601,69 @@ int main(int argc, char **argv)
                     QThread::idealThreadCount());
     std::fflush(stdout);
 
-    std::vector<double> anchor, program, ratio, ratioWork, starts, stall, over50, aboveRest;
+    // Each tool over its own files, and the program over exactly those files
+    // (hard links in folders of their own), then the program over the whole
+    // folder, which holds plain text, RTF, old formats and scans as well.
+    const Tool tools[] = {pdftotext(made), unzip(made)};
+    const QStringList kindFiles[] = {made.pdfs, [&made] {
+                                         QStringList packages;
+                                         for (const auto &[file, entries] : made.packages)
+                                             packages << file;
+                                         return packages;
+                                     }()};
+    const char *kindNames[] = {"PDF", "office packages"};
+    QString kindFolders[2];
+    for (int k = 0; k < 2; ++k) {
+        kindFolders[k] = work.path() + QStringLiteral("/rodzaj%1/Pobrane").arg(k);
+        if (!linkedFolder(folder, kindFiles[k], kindFolders[k])) {
+            std::fprintf(stderr, "cannot link the files of %s\n", kindNames[k]);
+            return 1;
+        }
+    }
+    const QString kindIndex = work.path() + QStringLiteral("/indeks-rodzaju.db");
+
+    std::vector<double> anchor[2], program[2], ratio[2], both, bothWork, starts, whole, stall, over50, aboveRest;
     for (int i = 0; i < runs; ++i) {
-        const double a = runAnchor(made);
-        const double started = toolStartsMs(made);
+        double anchorMs = 0, programMs = 0, startedMs = 0;
+        for (int k = 0; k < 2; ++k) {
+            const double a = runTool(tools[k]);
+            Sample s;
+            if (!runIndexChild(env, kindFolders[k], kindIndex, s))
+                return 1;
+            anchor[k].push_back(a / 1000.0);
+            program[k].push_back(s.ms / 1000.0);
+            ratio[k].push_back(s.ms / a);
+            anchorMs += a;
+            programMs += s.ms;
+            startedMs += toolStartsMs(tools[k]);
+        }
+        both.push_back(programMs / anchorMs);
+        starts.push_back(startedMs / 1000.0);
+        bothWork.push_back(programMs / std::max(1.0, anchorMs - startedMs));
         Sample s;
         if (!runIndexChild(env, folder, indexPath, s))
             return 1;
-        anchor.push_back(a / 1000.0);
-        program.push_back(s.ms / 1000.0);
-        ratio.push_back(s.ms / a);
-        starts.push_back(started / 1000.0);
-        ratioWork.push_back(s.ms / std::max(1.0, a - started));
+        whole.push_back(s.ms / 1000.0);
         stall.push_back(double(s.stall));
         over50.push_back(s.over50);
         aboveRest.push_back((s.peak - s.rest) / 1024.0);
-        std::printf("run %d: anchor %.1f s, program %.1f s, longest stall %lld ms, memory at rest %.0f MB, peak %.0f MB\n",
-                    i + 1, a / 1000.0, s.ms / 1000.0, s.stall, s.rest / 1024.0, s.peak / 1024.0);
+        std::printf("run %d: PDF %.1f s against pdftotext %.1f s, packages %.1f s against unzip -p %.1f s; "
+                    "whole folder %.1f s, longest stall %lld ms, memory at rest %.0f MB, peak %.0f MB\n",
+                    i + 1, program[0].back(), anchor[0].back(), program[1].back(), anchor[1].back(), s.ms / 1000.0,
+                    s.stall, s.rest / 1024.0, s.peak / 1024.0);
         std::fflush(stdout);
     }
+
+    // The first search of a fresh process, a common word, a rare pair and a phrase too short for the index.
+    const QStringList firstPhrases = {"umowa", "rekojmia kara umowna", "ie"};
+    std::vector<std::vector<double>> firstSearch(firstPhrases.size());
+    for (int i = 0; i < runs; ++i)
+        for (qsizetype f = 0; f < firstPhrases.size(); ++f) {
+            const double ms = runFirstSearchChild(env, folder, indexPath, firstPhrases[f]);
+            if (ms < 0)
+                return 1;
+            firstSearch[f].push_back(ms);
+        }
 
     std::printf("index file %.1f MB for %.0f MB of files\n", QFileInfo(indexPath).size() / 1048576.0,
                 made.bytes / 1048576.0);
@@ -561,17 +681,28 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const Stats r = stats(ratio), a = stats(anchor), g = stats(program), st = stats(stall), o = stats(over50),
-                m = stats(aboveRest), w = stats(ratioWork), ts = stats(starts);
-    std::printf("\nfirst full index, %d runs (fresh process and index each), median [min-max]:\n", runs);
-    std::printf("  anchor (pdftotext + unzip -p)   %7.1f s [%.1f-%.1f]\n", a.median, a.min, a.max);
-    std::printf("  program                         %7.1f s [%.1f-%.1f]\n", g.median, g.min, g.max);
-    std::printf("  ratio program / anchor          %7.2f   [%.2f-%.2f] (goal <= 2)\n", r.median, r.min, r.max);
-    std::printf("  the tools' own starts (-v)      %7.1f s [%.1f-%.1f], one per file\n", ts.median, ts.min, ts.max);
-    std::printf("  ratio without those starts      %7.2f   [%.2f-%.2f]\n", w.median, w.min, w.max);
-    std::printf("  longest GUI-thread stall        %7.0f ms [%.0f-%.0f] (goal <= 50 ms)\n", st.median, st.min, st.max);
-    std::printf("  stalls over 50 ms               %7.0f    [%.0f-%.0f] (goal 0)\n", o.median, o.min, o.max);
-    std::printf("  peak memory above rest          %7.1f MB [%.1f-%.1f] (goal <= 100 MB)\n", m.median, m.min, m.max);
+    std::printf("\nfirst full index, %d runs (fresh process and index each, interleaved), median [min-max]:\n", runs);
+    for (int k = 0; k < 2; ++k) {
+        const Stats a = stats(anchor[k]), g = stats(program[k]), r = stats(ratio[k]);
+        std::printf("  %-16s %-12s %6.1f s [%.1f-%.1f], program %6.1f s [%.1f-%.1f], ratio %.2f [%.2f-%.2f]\n",
+                    kindNames[k], qPrintable(tools[k].program + (k ? QStringLiteral(" -p") : QString())), a.median,
+                    a.min, a.max, g.median, g.min, g.max, r.median, r.min, r.max);
+    }
+    const Stats b = stats(both), w = stats(bothWork), ts = stats(starts), h = stats(whole), st = stats(stall),
+                o = stats(over50), m = stats(aboveRest);
+    std::printf("  ratio over both, the same files  %7.2f   [%.2f-%.2f] (goal <= 2)\n", b.median, b.min, b.max);
+    std::printf("  the tools' own starts (-v)       %7.1f s [%.1f-%.1f], one per file\n", ts.median, ts.min, ts.max);
+    std::printf("  ratio without those starts       %7.2f   [%.2f-%.2f]\n", w.median, w.min, w.max);
+    std::printf("  program over the whole folder    %7.1f s [%.1f-%.1f]\n", h.median, h.min, h.max);
+    std::printf("while it indexes the whole folder:\n");
+    std::printf("  longest GUI-thread stall         %7.0f ms [%.0f-%.0f] (goal <= 50 ms)\n", st.median, st.min, st.max);
+    std::printf("  stalls over 50 ms                %7.0f    [%.0f-%.0f] (goal 0)\n", o.median, o.min, o.max);
+    std::printf("  peak memory above rest           %7.1f MB [%.1f-%.1f] (goal <= 100 MB)\n", m.median, m.min, m.max);
+    for (qsizetype f = 0; f < firstPhrases.size(); ++f) {
+        const Stats fs = stats(firstSearch[f]);
+        std::printf("first search in a fresh process, \"%s\" %.2f ms [%.2f-%.2f]\n", qPrintable(firstPhrases[f]),
+                    fs.median, fs.min, fs.max);
+    }
     std::printf("search (65 searches of 13 phrases) %7.2f ms [%.2f-%.2f] (goal <= 50 ms)\n", sm, smin, smax);
     std::printf("new 1 MB PDF indexed after its download ended %5.1f ms [%.1f-%.1f] (goal <= 200 ms)\n", am, amin, amax);
     return 0;

@@ -2,7 +2,7 @@
 // the same large file from a loopback server in the same run, plus the growth
 // of peak memory while the program downloads. curl is timed by its own
 // measure of the transfer (-w %{time_total}).
-//   bench_download [size in MB, default 200] [rounds, default 9] [path to demoserver]
+//   bench_download [size in MB, default 1024] [rounds, default 9] [path to demoserver]
 // Two servers are tried with curl first: the project's demo server and a plain
 // static server (python3 -m http.server); the faster one serves the rounds, so
 // that the server does not cap both clients; one program download is made
@@ -10,10 +10,13 @@
 // program (its one transport: libcurl on a worker thread). Each program
 // download runs in a fresh child process, as a user's first download does,
 // and reports its time (until the file is complete in its place), its CPU
-// time, its time to the first byte, its growth of peak memory (VmHWM) and the
-// longest time its GUI thread went unserved while data arrived. Each round
-// gives one throughput ratio (program/curl, goal >= 0.95), printed as median,
-// minimum and maximum; goal for memory: growth <= 16 MB, whatever the size.
+// time, its time to the first byte, its growth of peak memory (VmHWM), the
+// longest time its GUI thread went unserved while data arrived and how often
+// that was over 50 ms. Each round gives one throughput ratio (program/curl,
+// goal >= 0.95), printed as median, minimum and maximum, once over the whole
+// transfer and once from the answer's head on, with the time to the first
+// byte (the fixed cost of a download) printed apart; goal for memory: growth
+// <= 16 MB, whatever the size.
 //   bench_download --child <address> <folder>   (one download, used by the rounds)
 
 #include "bench/nulldesktop.h"
@@ -101,7 +104,8 @@ bool waitForPort(quint16 port)
 
 struct Timing
 {
-    double seconds = 0, firstByte = 0;
+    // head: the answer's first bytes; firstByte: the body's (curl sees both at once).
+    double seconds = 0, head = 0, firstByte = 0;
 };
 
 // curl's own measure of the transfer (connection to last byte written, and
@@ -114,11 +118,12 @@ Timing curlTiming(const QString &url, const QString &target)
                                         QStringLiteral("%{time_total} %{time_starttransfer}"), url});
     curl.waitForFinished(-1);
     const QList<QByteArray> fields = curl.readAllStandardOutput().trimmed().split(' ');
-    return {fields.value(0).toDouble(), fields.value(1).toDouble()};
+    return {fields.value(0).toDouble(), fields.value(1).toDouble(), fields.value(1).toDouble()};
 }
 
-// Until the file is complete in its place, as the user meets it; the first
-// byte is seen when the GUI thread hears of it.
+// Until the file is complete in its place, as the user meets it; the head and
+// the first byte are seen when the GUI thread hears of them (the head at once,
+// the body's figures at most every 20 ms).
 Timing webCopyTiming(Desktop &desktop, const QString &url, const QString &folder)
 {
     QDir(folder).removeRecursively();
@@ -132,6 +137,8 @@ Timing webCopyTiming(Desktop &desktop, const QString &url, const QString &folder
     DownloadJob *job = dialog->job();
     Timing timing;
     QObject::connect(job, &DownloadJob::progressed, [&] {
+        if (timing.head == 0)
+            timing.head = clock.nsecsElapsed() / 1e9;
         if (timing.firstByte == 0 && job->bytesReceived() > 0)
             timing.firstByte = clock.nsecsElapsed() / 1e9;
     });
@@ -181,13 +188,13 @@ QString show(const Spread &s, int decimals = 2)
 
 struct ChildRun
 {
-    double seconds = 0, firstByte = 0, cpu = 0, growthMb = 0, longestGapMs = 0;
+    double seconds = 0, head = 0, firstByte = 0, cpu = 0, growthMb = 0, longestGapMs = 0, gapsOver50 = 0;
     bool ok = false;
 };
 
-// One download in this (fresh) process; prints "seconds first-byte cpu growth
-// gap", the last being the longest time the GUI thread went without serving a
-// 10 ms timer once the progress dialog was up.
+// One download in this (fresh) process; prints "seconds head first-byte cpu
+// growth gap over50", the last two being the longest time the GUI thread went without
+// serving a 10 ms timer during the download and how many such gaps exceeded 50 ms.
 int runChild(const QString &url, const QString &folder)
 {
     // As in the program, the main window is up (style, fonts) before a download starts.
@@ -199,11 +206,15 @@ int runChild(const QString &url, const QString &folder)
     NullDesktop desktop;
     QElapsedTimer sinceTick;
     qint64 longestGapNs = 0;
+    int gapsOver50 = 0;
     QTimer ticks;
     ticks.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticks, &QTimer::timeout, [&] {
-        if (sinceTick.isValid())
-            longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
+        if (sinceTick.isValid()) {
+            const qint64 gap = sinceTick.nsecsElapsed();
+            longestGapNs = std::max(longestGapNs, gap);
+            gapsOver50 += gap > 50'000'000;
+        }
         sinceTick.start();
     });
     ticks.start(10);
@@ -211,8 +222,8 @@ int runChild(const QString &url, const QString &folder)
     const Cpu start = cpuSeconds();
     const Timing timing = webCopyTiming(desktop, url, folder);
     const Cpu end = cpuSeconds();
-    out << timing.seconds << ' ' << timing.firstByte << ' ' << end.self - start.self << ' ' << peakRssMb() - rss << ' '
-        << longestGapNs / 1e6 << Qt::endl;
+    out << timing.seconds << ' ' << timing.head << ' ' << timing.firstByte << ' ' << end.self - start.self << ' ' << peakRssMb() - rss << ' '
+        << longestGapNs / 1e6 << ' ' << gapsOver50 << Qt::endl;
     return 0;
 }
 
@@ -224,13 +235,15 @@ ChildRun childDownload(const QString &url, const QString &folder)
     child.waitForFinished(-1);
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     ChildRun run;
-    if (child.exitCode() != 0 || fields.size() != 5)
+    if (child.exitCode() != 0 || fields.size() != 7)
         return run;
     run.seconds = fields[0].toDouble();
-    run.firstByte = fields[1].toDouble();
-    run.cpu = fields[2].toDouble();
-    run.growthMb = fields[3].toDouble();
-    run.longestGapMs = fields[4].toDouble();
+    run.head = fields[1].toDouble();
+    run.firstByte = fields[2].toDouble();
+    run.cpu = fields[3].toDouble();
+    run.growthMb = fields[4].toDouble();
+    run.longestGapMs = fields[5].toDouble();
+    run.gapsOver50 = fields[6].toDouble();
     run.ok = run.seconds > 0;
     return run;
 }
@@ -314,7 +327,7 @@ int main(int argc, char *argv[])
         out << "download failed" << Qt::endl;
         return 1;
     }
-    QList<double> curlMbps, curlCpu, curlFirst, mbps, ratios, first, cpu, growth, gap;
+    QList<double> curlMbps, curlCpu, curlFirst, mbps, ratios, bodyRatios, first, cpu, growth, gap, over50;
     QByteArray curlHash;
     bool same = true;
     for (int round = 0; round < rounds; ++round) {
@@ -332,10 +345,13 @@ int main(int argc, char *argv[])
         }
         mbps << megabytes / run.seconds;
         ratios << curl.seconds / run.seconds;
+        // After the head: the fixed cost of each start (process, dialog, connection) left out.
+        bodyRatios << (curl.seconds - curl.head) / (run.seconds - run.head);
         first << run.firstByte * 1000;
         cpu << run.cpu;
         growth << run.growthMb;
         gap << run.longestGapMs;
+        over50 << run.gapsOver50;
         same = same && curlHash == fileHash(folder + QStringLiteral("duzy plik.bin"));
         out << QStringLiteral("round %1: curl %2 MB/s, program %3 MB/s (CPU %4 s)")
                    .arg(round + 1).arg(megabytes / curl.seconds, 0, 'f', 1).arg(mbps.last(), 0, 'f', 1).arg(run.cpu, 0, 'f', 2)
@@ -349,9 +365,11 @@ int main(int argc, char *argv[])
     out << "program (libcurl on a worker thread, the file put in place):" << Qt::endl;
     out << "  MB/s: " << show(spread(mbps), 1) << "; CPU s: " << show(spread(cpu)) << Qt::endl;
     out << "  throughput ratio program/curl: " << show(spread(ratios)) << " (goal >= 0.95)" << Qt::endl;
+    out << "  the same after the answer's head arrived (fixed cost left out): " << show(spread(bodyRatios)) << Qt::endl;
     out << "  first byte ms (request to the GUI thread hearing of it): " << show(spread(first), 1) << Qt::endl;
     out << "  peak memory growth (VmHWM) MB: " << show(spread(growth), 1) << " (goal <= 16)" << Qt::endl;
     out << "  longest GUI-thread gap while data arrives ms (10 ms timer): " << show(spread(gap), 1) << Qt::endl;
+    out << "  GUI-thread gaps over 50 ms per download: " << show(spread(over50), 0) << " (goal 0)" << Qt::endl;
     out << "  files identical to curl's: " << (same ? "yes" : "NO") << Qt::endl;
 
     demo.kill();

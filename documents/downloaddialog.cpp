@@ -100,7 +100,6 @@ void DownloadDialog::showTransfer(DownloadJob *job)
     if (m_job)
         disconnect(m_job, nullptr, this, nullptr);
     m_job = job;
-    m_ended = false;
     m_sinceRefresh.invalidate();
     m_pendingRefresh.stop();
     setWindowTitle(Downloading + QStringLiteral(" ..."));
@@ -121,6 +120,11 @@ void DownloadDialog::showTransfer(DownloadJob *job)
     connect(job, &DownloadJob::finished, this, &DownloadDialog::transferEnded);
     if (isVisible())
         fitHeight();
+}
+
+bool DownloadDialog::ended() const
+{
+    return m_job->outcome() != DownloadJob::Outcome::Running;
 }
 
 void DownloadDialog::showCentred()
@@ -182,7 +186,7 @@ void DownloadDialog::showProgress()
 {
     // The last refresh before the end is forced by transferEnded(); figures
     // that come too soon are shown when the interval is up.
-    if (!m_ended && m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < RefreshMs) {
+    if (!ended() && m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < RefreshMs) {
         if (!m_pendingRefresh.isActive())
             m_pendingRefresh.start(int(RefreshMs - m_sinceRefresh.elapsed()));
         return;
@@ -199,7 +203,7 @@ void DownloadDialog::showProgress()
         m_progressBar->setRange(0, 100);
         m_progressBar->setValue(percent);
         setWindowTitle(QStringLiteral("%1 : %2% %3").arg(Downloading).arg(percent).arg(Completed));
-    } else if (!m_ended) {
+    } else if (!ended()) {
         m_progressBar->setRange(0, 0); // indeterminate: the length is unknown
     }
     showAmounts();
@@ -214,7 +218,6 @@ void DownloadDialog::showProgress()
 
 void DownloadDialog::transferEnded()
 {
-    m_ended = true;
     m_pendingRefresh.stop();
     m_animation->stop();
     const DownloadJob::Outcome outcome = m_job->outcome();
@@ -255,7 +258,7 @@ void DownloadDialog::transferEnded()
 
 void DownloadDialog::cancelOrCloseClick()
 {
-    if (!m_ended)
+    if (!ended())
         m_job->cancel();
     else
         closeByButton();

@@ -46,6 +46,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The job says so itself: its outcome is set before it reports the end.
+    bool ended() const;
     void showProgress();
     void showAmounts();
     void transferEnded();
@@ -72,6 +74,5 @@ private:
     QPushButton *m_cancelButton;
     QElapsedTimer m_sinceRefresh;
     QTimer m_pendingRefresh; // the figures that arrived too soon after the last refresh
-    bool m_ended = false;
     bool m_closeAllowed = false;
 };

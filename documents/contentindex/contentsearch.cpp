@@ -1,7 +1,6 @@
 #include "documents/contentindex/contentsearch.h"
 
 #include "documents/contentindex/indexdatabase.h"
-#include "data/dataerror.h"
 #include "data/polishletters.h"
 #include "documents/contentindex/searchtext.h"
 
@@ -16,19 +15,7 @@ namespace contentsearch {
 
 namespace {
 
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr); }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    sqlite3_stmt *get() const { return m_statement; }
-    explicit operator bool() const { return m_statement != nullptr; }
-
-private:
-    sqlite3_stmt *m_statement = nullptr;
-};
+using Statement = IndexDatabase::Statement;
 
 QString columnText(sqlite3_stmt *statement, int column)
 {
@@ -67,8 +54,6 @@ QSet<qint64> textsHolding(sqlite3 *db, const QString &folded, const QByteArray &
     if (query.isEmpty()) {
         // One or two letters: every text is read.
         Statement all(db, plain ? "SELECT id, tekst FROM bezogonkow" : "SELECT id, tekst FROM malymi");
-        if (!all)
-            throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
         while (IndexDatabase::step(db, all.get()))
             if (holds(all.get(), 1))
                 found.insert(sqlite3_column_int64(all.get(), 0));
@@ -76,8 +61,6 @@ QSet<qint64> textsHolding(sqlite3 *db, const QString &folded, const QByteArray &
     }
     Statement candidates(db, "SELECT rowid FROM szukane WHERE szukane MATCH ?");
     Statement textOf(db, plain ? "SELECT tekst FROM bezogonkow WHERE id = ?" : "SELECT tekst FROM malymi WHERE id = ?");
-    if (!candidates || !textOf)
-        throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
     const QByteArray utf8 = query.toUtf8();
     sqlite3_bind_text(candidates.get(), 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     while (IndexDatabase::step(db, candidates.get())) {
@@ -180,8 +163,6 @@ Result find(IndexDatabase &index, const QString &phrase, int limit)
     QList<Hit> byName;
     QList<qint64> listedIds;
     Statement files(db, "SELECT id, sciezka, rozmiar, zmiana, stan FROM pliki ORDER BY zmiana DESC, sciezka");
-    if (!files)
-        throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
     while (IndexDatabase::step(db, files.get())) {
         const qint64 id = sqlite3_column_int64(files.get(), 0);
         const FileState state = FileState(sqlite3_column_int(files.get(), 4));
@@ -210,8 +191,6 @@ Result find(IndexDatabase &index, const QString &phrase, int limit)
     }
     Statement textOf(db, plain ? "SELECT t.tresc, f.tekst FROM teksty t JOIN bezogonkow f ON f.id = t.id WHERE t.id = ?"
                                : "SELECT t.tresc, f.tekst FROM teksty t JOIN malymi f ON f.id = t.id WHERE t.id = ?");
-    if (!textOf)
-        throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny."));
     for (qsizetype i = 0; i < result.hits.size(); ++i)
         placeContext(db, textOf.get(), listedIds[i], wantedUtf8, result.hits[i]);
     result.hits.append(byName.mid(0, std::max<qsizetype>(0, limit - result.hits.size())));

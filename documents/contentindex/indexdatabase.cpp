@@ -13,24 +13,6 @@ namespace {
 // Bumped whenever the layout or the search forms change: an older file is made anew.
 constexpr int schemaVersion = 2;
 
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const char *sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny: %1")
-                                .arg(sqlitereason::lastError(db)));
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    sqlite3_stmt *get() const { return m_statement; }
-
-private:
-    sqlite3_stmt *m_statement = nullptr;
-};
-
 void bindText(sqlite3_stmt *statement, int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -44,6 +26,18 @@ void removeFiles(const QString &path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+}
+
+IndexDatabase::Statement::Statement(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+        throw DataError(QStringLiteral("Indeks treści pobranych plików jest nieczytelny: %1")
+                            .arg(sqlitereason::lastError(db)));
+}
+
+IndexDatabase::Statement::~Statement()
+{
+    sqlite3_finalize(m_statement);
 }
 
 sqlite3 *IndexDatabase::openFile(const QString &path, bool write)

@@ -53,13 +53,27 @@ public:
     // Runs a prepared statement's next step; throws DataError on failure.
     static bool step(sqlite3 *db, sqlite3_stmt *statement);
 
+    // A statement prepared on `db`, finalised with the object; throws
+    // DataError when the file cannot be read for it.
+    class Statement
+    {
+    public:
+        Statement(sqlite3 *db, const char *sql);
+        ~Statement();
+        Statement(const Statement &) = delete;
+        Statement &operator=(const Statement &) = delete;
+        sqlite3_stmt *get() const { return m_statement; }
+
+    private:
+        sqlite3_stmt *m_statement = nullptr;
+    };
+
 private:
     explicit IndexDatabase(sqlite3 *db) : m_db(db) {}
     static sqlite3 *openFile(const QString &path, bool write);
     bool usable();
     void createSchema();
     void exec(const char *sql);
-    sqlite3_stmt *prepare(const char *sql);
 
     sqlite3 *m_db = nullptr;
     bool m_madeAnew = false;
