@@ -18,12 +18,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-const char *const ContentPages::sheetNames[9] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5",
-                                                 "TabSheet6", "TabSheet9", "TabSheet8", "TabSheet10"};
-
 void ContentPages::addSheets(QTabWidget &stack)
 {
-    for (const char *sheet : sheetNames) {
+    for (const char *sheet : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5", "TabSheet6", "TabSheet9",
+                              "TabSheet8", "TabSheet10"}) {
         auto *page = new QWidget;
         page->setObjectName(QString::fromLatin1(sheet));
         auto *l = new QVBoxLayout(page);
@@ -137,11 +135,6 @@ void ContentPages::show(int index)
 {
     build(index);
     m_stack.setCurrentIndex(index);
-}
-
-int ContentPages::current() const
-{
-    return m_stack.currentIndex();
 }
 
 void ContentPages::setTextSize(int points)

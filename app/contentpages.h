@@ -27,10 +27,7 @@ class WebPage;
 class ContentPages
 {
 public:
-    // The sheets of `stack` in page-number order.
-    static const char *const sheetNames[9];
-
-    // Adds the nine empty sheets to `stack`.
+    // Adds the nine empty sheets to `stack`, in page-number order.
     static void addSheets(QTabWidget &stack);
 
     struct Parts
@@ -59,7 +56,6 @@ public:
 
     // Shows content page `index`, built there on its first showing.
     void show(int index);
-    int current() const;
 
     // The text size of the catalogue's tree and list and of the declarations
     // list; a page built later gets it too.

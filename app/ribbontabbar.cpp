@@ -4,7 +4,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <map>
@@ -127,4 +130,45 @@ private:
 RibbonTabBar::RibbonTabBar(QWidget *parent) : QTabBar(parent)
 {
     accessiblefactory::install<RibbonTabBar, TabBarAccessible>();
+}
+
+bool RibbonTabBar::stepToVisibleTab(int direction)
+{
+    for (int i = currentIndex() + direction; i >= 0 && i < count(); i += direction) {
+        if (isTabVisible(i) && isTabEnabled(i)) {
+            setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void RibbonTabBar::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+        QTabBar::keyPressEvent(event);
+        return;
+    }
+    stepToVisibleTab(event->key() == (isRightToLeft() ? Qt::Key_Right : Qt::Key_Left) ? -1 : 1);
+    event->accept();
+}
+
+void RibbonTabBar::wheelEvent(QWheelEvent *event)
+{
+    // A touch pad's pixel scrolling moves the row, which QTabBar does; a
+    // wheel's notch turns to the next tab.
+    if (event->device()->capabilities().testFlag(QInputDevice::Capability::PixelScroll)
+        || !style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, this)) {
+        QTabBar::wheelEvent(event);
+        return;
+    }
+    const QPoint angle = event->angleDelta();
+    m_wheelAngle += qAbs(angle.y()) >= qAbs(angle.x()) ? angle.y() : angle.x();
+    if (qAbs(m_wheelAngle) < QWheelEvent::DefaultDeltasPerStep) {
+        event->ignore();
+        return;
+    }
+    const int direction = m_wheelAngle > 0 ? -1 : 1;
+    m_wheelAngle = 0;
+    event->setAccepted(stepToVisibleTab(direction));
 }

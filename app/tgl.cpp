@@ -85,7 +85,8 @@ Tgl::Tgl(Desktop &desktop, const QString &appDir, const QString &edition, QWidge
     connect(AdvToolBarPager1, &Ribbon::closeClicked, this, &Tgl::AdvToolBarPager1CloseButtonClick);
     connect(AdvToolBarPager1, &Ribbon::minimiseClicked, this, &QWidget::showMinimized);
     m_frame = new WindowFrame(*this);
-    connect(AdvToolBarPager1, &Ribbon::maximiseClicked, this, &Tgl::toggleMaximised);
+    // The maximise button and a double-click on the caption: maximised <-> the restored place.
+    connect(AdvToolBarPager1, &Ribbon::maximiseClicked, m_frame, &WindowFrame::toggleMaximised);
     connect(AdvToolBarPager1, &Ribbon::captionDragged, m_frame, &WindowFrame::startMove);
     // Turning to a ribbon page with web links ("Dodatki", "Wyceny i Kosztorysy") starts the web engine.
     new WebPrestart({AdvToolBarPager1->page(4), AdvToolBarPager1->page(6), AdvToolBarPager1->page(7)},
@@ -247,11 +248,6 @@ void Tgl::Button1Click()
 }
 
 // ---- caption bar -------------------------------------------------------------
-
-void Tgl::toggleMaximised()
-{
-    m_frame->toggleMaximised();
-}
 
 void Tgl::AdvToolBarPager1CloseButtonClick()
 {

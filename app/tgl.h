@@ -105,8 +105,6 @@ public Q_SLOTS:
     void Button1Click();
     // caption bar
     void AdvToolBarPager1CloseButtonClick();
-    // Maximise button and caption double-click: maximised <-> the restored place.
-    void toggleMaximised();
 
 protected:
     void showEvent(QShowEvent *event) override;

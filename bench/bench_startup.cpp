@@ -16,7 +16,11 @@
 //   bench_startup --full <dir> <t0>  one start of the program (internal)
 //   bench_startup --full-grid <dir> <t0>  the same, to the first paint of the grid's rows
 // With BENCH_CHILD=<another build of this program>, the program's starts run
-// that build (an older version of the program, say) under this driver.
+// that build (an older version of the program, say) under this driver. A
+// further row starts an edition that opens on a ribbon page with web links
+// (BENCH_EDITION tells a child which), where start-up must not start the web
+// engine; an older child would not know the variable, so that row is left out
+// under BENCH_CHILD.
 //
 // Under a real X server with the accessibility bus running:
 //   xvfb-run -a -s "-screen 0 1366x768x24" dbus-run-session -- bench/bench_startup 15
@@ -26,6 +30,7 @@
 #include "bench/firstpaint.h"
 #include "bench/samplecatalogue.h"
 #include "data/tfdb.h"
+#include "extras/webpage.h"
 #include "platform/desktop.h"
 
 #include <QDir>
@@ -41,6 +46,7 @@
 namespace {
 
 const char *const kEdition = "SELDAR 2015 - DEDORADIZ";
+const char *const kWebLinksEdition = "SELDAR 2015 - DODATKI"; // opens on a page with web links
 
 int fullStart(int argc, char **argv, const QString &dir, long long spawnNs, bool grid)
 {
@@ -55,12 +61,15 @@ int fullStart(int argc, char **argv, const QString &dir, long long spawnNs, bool
     firstpaint::Probe probe(spawnNs, grid ? QStringLiteral("DBGrid2") : QString());
     SystemDesktop desktop;
     QDir::setCurrent(dir); // the category tree file is read from here
-    auto forms = startup::showMainWindow(app, desktop, dir, QString::fromLatin1(kEdition));
+    const QString edition = qEnvironmentVariableIsSet("BENCH_EDITION") ? qEnvironmentVariable("BENCH_EDITION")
+                                                                       : QString::fromLatin1(kEdition);
+    auto forms = startup::showMainWindow(app, desktop, dir, edition);
     phase("shown");
     const int rc = app.exec();
     phase("first paint done");
-    // Fair only if start-up did all its work and left the web view alone.
-    if (!forms->fdb->adurlopy.isOpen() || forms->gl->findChild<QWidget *>(QStringLiteral("WebBrowser1")))
+    // Fair only if start-up did all its work and left the web engine alone
+    // (the page that holds it is built only when the engine starts).
+    if (!forms->fdb->adurlopy.isOpen() || forms->gl->findChild<WebPage *>())
         return 2;
     return rc;
 }
@@ -140,7 +149,8 @@ void measure(const char *label, const QString &dir, const QProcessEnvironment &e
     // One start of each first, so both meet the same warm file cache.
     sample(bare, {}, env);
     sample(self, full, env);
-    std::vector<double> b, f, ratio, cb, cf;
+    // Ratios of the pairs started next to each other.
+    std::vector<double> b, f, ratio, cb, cf, cratio;
     for (int i = 0; i < runs; ++i) {
         const Sample sb = sample(bare, {}, env);
         const Sample sf = sample(self, full, env);
@@ -151,17 +161,17 @@ void measure(const char *label, const QString &dir, const QProcessEnvironment &e
         ratio.push_back(sf.wallMs / sb.wallMs);
         cb.push_back(sb.cpuMs);
         cf.push_back(sf.cpuMs);
+        cratio.push_back(sf.cpuMs / sb.cpuMs);
     }
     if (b.empty()) {
         std::printf("%-36s no successful run\n", label);
         return;
     }
-    const Stats sb = stats(b), sf = stats(f), sr = stats(ratio), scb = stats(cb), scf = stats(cf);
+    const Stats sb = stats(b), sf = stats(f), sr = stats(ratio), scb = stats(cb), scf = stats(cf), scr = stats(cratio);
     std::printf("%-36s bare %6.1f ms [%6.1f-%6.1f]  program %6.1f ms [%6.1f-%6.1f]  ratio %.2fx [%.2f-%.2f] (%zu runs)\n",
-                label, sb.median, sb.min, sb.max, sf.median, sf.min, sf.max, sf.median / sb.median, sr.min, sr.max,
-                b.size());
-    std::printf("%-36s CPU: bare %5.1f ms, program %5.1f ms (all threads), ratio %.2fx\n", "", scb.median,
-                scf.median, scf.median / scb.median);
+                label, sb.median, sb.min, sb.max, sf.median, sf.min, sf.max, sr.median, sr.min, sr.max, b.size());
+    std::printf("%-36s CPU: bare %5.1f ms, program %5.1f ms (all threads), ratio %.2fx [%.2f-%.2f]\n", "",
+                scb.median, scf.median, scr.median, scr.min, scr.max);
     std::fflush(stdout);
 }
 
@@ -175,7 +185,7 @@ void measureCatalogue(const QString &empty, const QString &large, int rows, cons
     };
     start(empty);
     start(large);
-    std::vector<double> e, l, ratio, ce, cl, shown;
+    std::vector<double> e, l, ratio, ce, cl, cratio, shown;
     for (int i = 0; i < runs; ++i) {
         const Sample se = start(empty);
         const Sample sl = start(large);
@@ -186,19 +196,21 @@ void measureCatalogue(const QString &empty, const QString &large, int rows, cons
         ratio.push_back(sl.wallMs / se.wallMs);
         ce.push_back(se.cpuMs);
         cl.push_back(sl.cpuMs);
+        cratio.push_back(sl.cpuMs / se.cpuMs);
         shown.push_back(sl.rows);
     }
     if (e.empty()) {
         std::printf("catalogue grid: no successful run\n");
         return;
     }
-    const Stats se = stats(e), sl = stats(l), sr = stats(ratio), sce = stats(ce), scl = stats(cl), ss = stats(shown);
+    const Stats se = stats(e), sl = stats(l), sr = stats(ratio), sce = stats(ce), scl = stats(cl), scr = stats(cratio),
+                ss = stats(shown);
     std::printf("first paint of the catalogue grid's rows, %d rows against an empty catalogue (offscreen)\n", rows);
     std::printf("  empty %6.1f ms [%6.1f-%6.1f]  %d rows %6.1f ms [%6.1f-%6.1f]  ratio %.2fx [%.2f-%.2f] (%zu runs)\n",
-                se.median, se.min, se.max, rows, sl.median, sl.min, sl.max, sl.median / se.median, sr.min, sr.max,
-                e.size());
-    std::printf("  CPU to that paint: empty %.1f ms, %d rows %.1f ms, ratio %.2fx; rows in the grid then %.0f [%.0f-%.0f]\n",
-                sce.median, rows, scl.median, scl.median / sce.median, ss.median, ss.min, ss.max);
+                se.median, se.min, se.max, rows, sl.median, sl.min, sl.max, sr.median, sr.min, sr.max, e.size());
+    std::printf("  CPU to that paint: empty %.1f ms, %d rows %.1f ms, ratio %.2fx [%.2f-%.2f]; rows in the grid then "
+                "%.0f [%.0f-%.0f]\n",
+                sce.median, rows, scl.median, scr.median, scr.min, scr.max, ss.median, ss.min, ss.max);
     std::fflush(stdout);
 }
 
@@ -221,6 +233,7 @@ int main(int argc, char **argv)
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("BENCH_PHASES"));
+    env.remove(QStringLiteral("BENCH_EDITION"));
     const bool display = env.contains(QStringLiteral("DISPLAY"));
 
     // A busy machine stretches every wall time; the figures say how busy it was.
@@ -242,6 +255,11 @@ int main(int argc, char **argv)
     }
     measure("offscreen, demo databases", demo.path(), offscreen, runs);
     measure("offscreen, empty databases", empty.path(), offscreen, runs);
+    if (!qEnvironmentVariableIsSet("BENCH_CHILD")) {
+        QProcessEnvironment webLinks = offscreen;
+        webLinks.insert(QStringLiteral("BENCH_EDITION"), QString::fromLatin1(kWebLinksEdition));
+        measure("offscreen, demo, opens on web links", demo.path(), webLinks, runs);
+    }
     if (display) {
         QProcessEnvironment x = env;
         x.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -3,7 +3,8 @@
 // Printed: the longest GUI-thread stall while the page opens (and the stalls
 // over 50 and 100 ms then), the longest stall from the click until the page
 // has loaded (goal <= 100 ms) with the GUI thread's CPU time in it, the time
-// until content page 5 is painted and until the page is loaded; once with the
+// until content page 5 is painted, until the web view itself is painted and
+// until the page is loaded; once with the
 // click 1.5 s after the page opened, once 50 ms after (the engine still
 // starting); and the peak memory (VmHWM) of a run that only opens the pages
 // without web links. Each sample is a fresh process on an empty directory.
@@ -84,7 +85,7 @@ public:
     };
     QElapsedTimer clock;
     std::vector<Gap> gaps;
-    qint64 openAt = -1, clickAt = -1, shown = -1, loaded = -1;
+    qint64 openAt = -1, clickAt = -1, shown = -1, viewShown = -1, loaded = -1;
 
     void start()
     {
@@ -127,12 +128,18 @@ public:
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (clickAt >= 0 && shown < 0 && event->type() == QEvent::Paint && watched->isWidgetType()) {
-            for (auto *w = static_cast<QWidget *>(watched); w; w = w->parentWidget())
+        // The page's bar and notice paint first; the view, which shows the
+        // link, may come later.
+        if (clickAt >= 0 && viewShown < 0 && event->type() == QEvent::Paint && watched->isWidgetType()) {
+            for (auto *w = static_cast<QWidget *>(watched); w; w = w->parentWidget()) {
+                if (w->objectName() == QLatin1String("WebBrowser1") && viewShown < 0)
+                    viewShown = clock.elapsed();
                 if (w->objectName() == QLatin1String("TabSheet6")) {
-                    shown = clock.elapsed();
+                    if (shown < 0)
+                        shown = clock.elapsed();
                     break;
                 }
+            }
         }
         return false;
     }
@@ -230,9 +237,10 @@ int child(int argc, char **argv, const QString &dir, const QByteArray &scenario)
         int open50 = 0, open100 = 0, click50 = 0, click100 = 0;
         monitor.window(monitor.openAt, monitor.clickAt, &open, &openCpu, &open50, &open100);
         monitor.window(monitor.clickAt, monitor.clock.elapsed() + 1, &click, &clickCpu, &click50, &click100);
-        std::printf("open %lld over50 %d over100 %d click %lld cpu %.1f ready %d shown %lld loaded %lld hwm %lld\n",
+        std::printf("open %lld over50 %d over100 %d click %lld cpu %.1f ready %d shown %lld view %lld loaded %lld "
+                    "hwm %lld\n",
                     open, open50, open100, click, clickCpu, readyAtClick ? 1 : 0, monitor.shown - monitor.clickAt,
-                    monitor.loaded - monitor.clickAt, peakResidentKb());
+                    monitor.viewShown - monitor.clickAt, monitor.loaded - monitor.clickAt, peakResidentKb());
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
@@ -282,10 +290,11 @@ void printFigure(const char *label, const char *unit, const std::vector<Sample> 
 {
     std::vector<double> values, base, ratios;
     for (size_t i = 0; i < own.size(); ++i) {
-        if (own[i].empty())
+        if (!own[i].count(key))
             continue;
         values.push_back(own[i].at(key));
-        if (i < anchor.size() && !anchor[i].empty()) {
+        // An anchor built from older source may not print every figure.
+        if (i < anchor.size() && anchor[i].count(key)) {
             base.push_back(anchor[i].at(key));
             if (ratio && anchor[i].at(key) > 0)
                 ratios.push_back(own[i].at(key) / anchor[i].at(key));
@@ -344,7 +353,8 @@ int main(int argc, char **argv)
         }
 
     std::printf("%d fresh processes per figure, median [min-max]%s:\n", runs,
-                anchor.isEmpty() ? "" : "; anchor: the same on the other build, ratio: this build / anchor");
+                anchor.isEmpty() ? "; no anchor given (--anchor), so this build's figures alone and no memory goal"
+                                 : "; anchor: the same on the other build, ratio: this build / anchor");
     for (const char *scenario : {"ready", "quick"}) {
         const auto &o = own[scenario];
         const auto &b = base[scenario];
@@ -357,6 +367,7 @@ int main(int argc, char **argv)
         printFigure("  GUI thread's CPU in it", "ms", o, b, "cpu");
         printFigure("view ready at the click (1 = yes)", "  ", o, b, "ready", false);
         printFigure("content page 5 painted after", "ms", o, b, "shown");
+        printFigure("the web view painted after", "ms", o, b, "view");
         printFigure("page loaded (or failed) after", "ms", o, b, "loaded");
         printFigure("peak resident memory (VmHWM)", "kB", o, b, "hwm");
     }

@@ -22,8 +22,6 @@ public:
     // cannot start.
     WebPrestart(const QList<QWidget *> &ribbonPages, std::function<void()> start, QObject *parent = nullptr);
 
-    bool started() const { return m_started; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

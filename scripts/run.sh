@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs dependencies, builds the program, its web module and the demo server
+# Installs dependencies, builds the program with the modules it loads and the demo server
 # (the tests are built by scripts/test.sh), lays out the demo data next to the
 # executable, starts the demo document server on the loopback port and runs the
 # program.

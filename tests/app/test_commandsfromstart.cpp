@@ -6,7 +6,9 @@
 #include "app/forms.h"
 #include "app/ribbon.h"
 #include "data/tfdb.h"
+#include "extras/webmoduleloader.h"
 #include "extras/weblinks.h"
+#include "extras/webpage.h"
 #include "registers/expirywindow.h"
 #include "tests/common/recordingdesktop.h"
 #include "tests/common/testutil.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -154,6 +157,39 @@ void webLinksShowTheWebPage(Forms &forms)
     }
 }
 
+// Turning to a ribbon page with web links starts the engine into content
+// page 5, which need not have been built; the content page shown stays. A
+// page open since start-up is turned to again from another tab.
+void webLinksTabStartsTheEngine(Forms &forms)
+{
+    Tgl &gl = *forms.gl;
+    Ribbon &ribbon = *gl.AdvToolBarPager1;
+    auto *tabs = ribbon.findChild<QTabBar *>(QStringLiteral("RibbonTabs"));
+    QVERIFY(tabs);
+    const auto open = [&](int page) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        QCOMPARE(ribbon.activePage(), page);
+    };
+    const int contentPage = gl.contentPage();
+    QVERIFY(!gl.findChild<WebModuleLoader *>());
+    const QList<int> withLinks{4, 6, 7};
+    if (withLinks.contains(ribbon.activePage()))
+        open(8);
+    int opened = 0;
+    for (int page : withLinks) {
+        if (!ribbon.isTabVisible(page))
+            continue;
+        open(page);
+        ++opened;
+        QCOMPARE(gl.findChildren<WebModuleLoader *>().size(), 1);
+        auto *web = gl.findChild<WebPage *>();
+        QVERIFY(web);
+        QCOMPARE(web->parentWidget(), gl.PageControl1->widget(5));
+        QCOMPARE(gl.contentPage(), contentPage);
+    }
+    QVERIFY(opened > 0);
+}
+
 void registerPagesShowTheirLists(Forms &forms)
 {
     const struct
@@ -185,12 +221,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("command");
         const QStringList commands{"Pokaż", "double-click on a reminder", "Szukaj dokumentu", "Moje dokumenty",
-                                   "family buttons", "Pomoc", "text size", "web links", "register pages"};
+                                   "family buttons", "Pomoc", "text size", "web links", "web links' tab",
+                                   "register pages"};
         for (const QString &edition : editions::names()) {
             // The reminders come only where the fleet's tab shows.
-            const bool fleet = editions::profile(edition).visibleTabs.contains(3);
+            const QList<int> tabs = editions::profile(edition).visibleTabs;
+            const bool fleet = tabs.contains(3);
+            // The engine starts ahead only where a page with web links shows.
+            const bool webTab = tabs.contains(4) || tabs.contains(6) || tabs.contains(7);
             for (const QString &command : commands) {
                 if (!fleet && (command == commands[0] || command == commands[1]))
+                    continue;
+                if (!webTab && command == QStringLiteral("web links' tab"))
                     continue;
                 QTest::newRow(qPrintable(edition + QStringLiteral(": ") + command)) << edition << command;
             }
@@ -241,6 +283,8 @@ private Q_SLOTS:
             textSizeSwitchesTreeAndList(*forms);
         else if (command == QStringLiteral("web links"))
             webLinksShowTheWebPage(*forms);
+        else if (command == QStringLiteral("web links' tab"))
+            webLinksTabStartsTheEngine(*forms);
         else if (command == QStringLiteral("register pages"))
             registerPagesShowTheirLists(*forms);
         else

@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -396,6 +397,56 @@ private Q_SLOTS:
         for (const QString &line : shown)
             for (const char *sheet : sheets)
                 QVERIFY2(!line.endsWith(QLatin1Char('"') + QLatin1String(sheet) + QLatin1Char('"')), qPrintable(line));
+    }
+
+    // The arrow keys and the wheel on the tab row go from end to end through
+    // the edition's visible tabs and never open a hidden page.
+    void keysAndWheelReachOnlyVisibleTabs_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<bool>("wheel");
+        for (const QString &name : editions::names()) {
+            QTest::newRow(qPrintable(name + QStringLiteral(", keys"))) << name << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", wheel"))) << name << true;
+        }
+    }
+
+    void keysAndWheelReachOnlyVisibleTabs()
+    {
+        QFETCH(QString, edition);
+        QFETCH(bool, wheel);
+        auto forms = start(edition);
+        Ribbon *ribbon = forms->gl->AdvToolBarPager1;
+        auto *tabs = ribbon->findChild<QTabBar *>(QStringLiteral("RibbonTabs"));
+        QVERIFY(tabs);
+        QList<int> visible;
+        for (int page = 0; page < ribbon->pageCount(); ++page)
+            if (ribbon->isTabVisible(page))
+                visible << page;
+        QVERIFY(visible.contains(ribbon->activePage()));
+        tabs->setFocus(Qt::TabFocusReason);
+        const auto turn = [&](int direction) {
+            if (wheel) {
+                const QPointF at = tabs->rect().center();
+                QWheelEvent notch(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, -direction * 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(tabs, &notch);
+            } else {
+                QTest::keyClick(tabs, direction < 0 ? Qt::Key_Left : Qt::Key_Right);
+            }
+        };
+        QList<int> reached{ribbon->activePage()};
+        for (int direction : {-1, 1}) {
+            for (int step = 0; step < ribbon->pageCount(); ++step) {
+                turn(direction);
+                QCOMPARE(tabs->currentIndex(), ribbon->activePage());
+                if (!reached.contains(ribbon->activePage()))
+                    reached << ribbon->activePage();
+            }
+            QCOMPARE(ribbon->activePage(), direction < 0 ? visible.first() : visible.last());
+        }
+        std::sort(reached.begin(), reached.end());
+        QCOMPARE(reached, visible);
     }
 
     void textSizeSwitchIsNamedWithValueAndAction()
