@@ -83,6 +83,10 @@ ContentSearchArea::ContentSearchArea(ContentIndex &index, Desktop &desktop, QLis
     m_splitter->setSizes({1000, 340});
     new SplitterMemory(m_splitter);
     layout->addWidget(m_splitter, 1);
+    // The lists stand below the field: Tab goes into them before the button beside it.
+    setTabOrder(m_field, m_fileList);
+    setTabOrder(m_fileList, m_results);
+    setTabOrder(m_results, m_previewButton);
 
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);

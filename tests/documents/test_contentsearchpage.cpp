@@ -236,6 +236,28 @@ private slots:
         QCOMPARE(field->text(), QString("zlecenia"));
     }
 
+    void tabFromTheFieldGoesIntoTheListShown()
+    {
+        buildPage();
+        if (QTest::currentTestFailed())
+            return;
+        auto *button = page->findChild<QToolButton *>("PreviewButton");
+        QVERIFY(button);
+        page->activateWindow();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(button->hasFocus());
+        field->setFocus();
+        field->setText("spotkanie");
+        QTRY_COMPARE(foundNames(results), QStringList{"notatka.txt"});
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(results->hasFocus());
+        QTest::keyClick(results, Qt::Key_Tab);
+        QVERIFY(button->hasFocus());
+    }
+
     void downFromTheFieldChoosesTheFirstFile()
     {
         buildPage();
