@@ -115,6 +115,9 @@ void DownloadDialog::showTransfer(DownloadJob *job)
     m_openFileButton->setEnabled(false);
     m_openFolderButton->setEnabled(false);
     m_cancelButton->setText(QStringLiteral("Anuluj"));
+    // The one button that acts on a transfer from its start: every dialog, and
+    // every retry, begins there, however quickly the transfer ends.
+    m_cancelButton->setFocus(Qt::OtherFocusReason);
     m_animation->start();
     connect(job, &DownloadJob::progressed, this, &DownloadDialog::showProgress);
     connect(job, &DownloadJob::finished, this, &DownloadDialog::transferEnded);

@@ -97,6 +97,7 @@ void TestDownloadDialog::failureOffersRetryInsteadOfOpen()
 
     DownloadDialog *dialog = startDownload("/u/umowa.doc", folder);
     QVERIFY(dialog);
+    QCOMPARE(dialog->focusWidget(), button(dialog, "CancelButton"));
     auto *retry = button(dialog, "RetryButton");
     QVERIFY(retry);
     QVERIFY(!retry->isVisible());
@@ -132,6 +133,7 @@ void TestDownloadDialog::failureOffersRetryInsteadOfOpen()
     QVERIFY(dialog->job() != failed);
     QCOMPARE(dialog->job()->outcome(), DownloadJob::Outcome::Running);
     QVERIFY(!retry->isVisible());
+    QCOMPARE(dialog->focusWidget(), button(dialog, "CancelButton"));
     QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("StatusLabel"))->isVisible());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Pobieranie ..."));
     QCOMPARE(button(dialog, "CancelButton")->text(), QStringLiteral("Anuluj"));
