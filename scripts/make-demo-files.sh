@@ -23,15 +23,22 @@ def safe_name(n):
     return (n not in ('', '.', '..') and not re.search(r'[\x00-\x1f\x7f:<>"|?*/\\]', n)
             and not n.endswith(('.', ' ')) and not DEVICES.match(n.split('.')[0].strip()))
 
+# Polish letters outside Latin-1 take the codes from 128 on, named in the font's encoding.
+POLISH = 'ĄąĆćĘęŁłŃńŚśŹźŻż'
+POLISH_GLYPHS = ('/Aogonek /aogonek /Cacute /cacute /Eogonek /eogonek /Lslash /lslash '
+                 '/Nacute /nacute /Sacute /sacute /Zacute /zacute /Zdotaccent /zdotaccent')
+
 def pdf(text):
     # The smallest PDF a viewer opens: one page, one line in a base font.
+    text = ''.join(chr(128 + POLISH.index(c)) if c in POLISH else c for c in text)
     line = text.encode('latin-1', 'replace').decode('latin-1').replace('\\', '\\\\').replace('(', '\\(').replace(')', '\\)')
     stream = 'BT /F1 12 Tf 40 800 Td (%s) Tj ET' % line
     objs = ['<< /Type /Catalog /Pages 2 0 R >>', '<< /Type /Pages /Kids [3 0 R] /Count 1 >>',
             '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R '
             '/Resources << /Font << /F1 5 0 R >> >> >>',
             '<< /Length %d >>\nstream\n%s\nendstream' % (len(stream), stream),
-            '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>']
+            '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding '
+            '/BaseEncoding /WinAnsiEncoding /Differences [128 %s] >> >>' % POLISH_GLYPHS]
     out, offsets = '%PDF-1.4\n', []
     for i, body in enumerate(objs, 1):
         offsets.append(len(out.encode('latin-1')))
